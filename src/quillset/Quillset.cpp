@@ -1,0 +1,1 @@
+#include "quillset/Quillset.h"
