@@ -1,0 +1,53 @@
+#include "core/Doc.h"
+
+#include <utility>
+
+#include "core/Ids.h"
+#include "core/J.h"
+#include "core/Kinds.h"
+
+namespace Tavrel::Core {
+
+Doc::Doc(std::string_view kind, std::string_view id, MapPtr data)
+    : Kind(kind), Id(id), Data(data ? std::move(data) : Json::NewMap()) {}
+
+DocPtr Doc::Copy() const {
+    auto copy = std::make_shared<Doc>(Kind, Id, Json::Clone(Json(Data)).AsMap());
+    copy->UpdatedAt = UpdatedAt;
+    copy->CreatedAt = CreatedAt;
+    copy->Deleted = Deleted;
+    return copy;
+}
+
+std::string Doc::S(std::string_view key, std::string_view fallback) const { return J::Str(Data, key, fallback); }
+std::int32_t Doc::I(std::string_view key, std::int32_t fallback) const { return J::Int(Data, key, fallback); }
+std::int64_t Doc::L(std::string_view key, std::int64_t fallback) const { return J::Long(Data, key, fallback); }
+double Doc::N(std::string_view key, double fallback) const { return J::Num(Data, key, fallback); }
+bool Doc::B(std::string_view key, bool fallback) const { return J::Bool(Data, key, fallback); }
+
+void Doc::Set(std::string_view key, Json value) { Data->Set(key, std::move(value)); }
+
+MapPtr Doc::ToWire() const {
+    auto wire = Json::NewMap(6);
+    wire->Set("kind", Kind);
+    wire->Set("id", Id);
+    wire->Set("updatedAt", UpdatedAt);
+    wire->Set("createdAt", CreatedAt);
+    wire->Set("deleted", Deleted);
+    wire->Set("data", Data);
+    return wire;
+}
+
+DocPtr Doc::FromWire(const MapPtr& wire) {
+    if (!wire) return nullptr;
+    std::string kind = J::Str(wire, "kind");
+    std::string id = J::Str(wire, "id");
+    if (!Kinds::IsKnown(kind) || !Ids::IsValid(id)) return nullptr;
+    auto doc = std::make_shared<Doc>(kind, id, J::Map(wire, "data"));
+    doc->UpdatedAt = J::Long(wire, "updatedAt");
+    doc->CreatedAt = J::Long(wire, "createdAt");
+    doc->Deleted = J::Bool(wire, "deleted");
+    return doc;
+}
+
+}  // namespace Tavrel::Core
