@@ -32,9 +32,9 @@ const Json kNull;
 }
 
 std::size_t JsonMap::Find(std::string_view key) const {
-    if (!index_.empty()) {
-        auto it = index_.find(key);
-        return it == index_.end() ? npos : it->second;
+    if (index_) {
+        auto it = index_->find(key);
+        return it == index_->end() ? npos : it->second;
     }
     for (std::size_t i = 0; i < entries_.size(); ++i)
         if (entries_[i].first == key) return i;
@@ -46,15 +46,17 @@ const Json& JsonMap::Get(std::string_view key) const {
     return i == npos ? kNull : entries_[i].second;
 }
 
-void JsonMap::Set(std::string_view key, Json value) {
+void JsonMap::Set(std::string_view key, Json value) { Set(std::string(key), std::move(value)); }
+
+void JsonMap::Set(std::string&& key, Json value) {
     std::size_t i = Find(key);
     if (i != npos) {
         entries_[i].second = std::move(value);
         return;
     }
-    entries_.emplace_back(std::string(key), std::move(value));
-    if (!index_.empty()) {
-        index_.emplace(entries_.back().first, entries_.size() - 1);
+    entries_.emplace_back(std::move(key), std::move(value));
+    if (index_) {
+        index_->emplace(entries_.back().first, entries_.size() - 1);
     } else if (entries_.size() > kIndexFrom) {
         Reindex();
     }
@@ -64,20 +66,21 @@ bool JsonMap::Remove(std::string_view key) {
     std::size_t i = Find(key);
     if (i == npos) return false;
     entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(i));
-    if (!index_.empty()) Reindex();
+    if (index_) Reindex();
     return true;
 }
 
 void JsonMap::Clear() {
     entries_.clear();
-    index_.clear();
+    index_.reset();
 }
 
 void JsonMap::Reindex() {
-    index_.clear();
+    index_.reset();
     if (entries_.size() <= kIndexFrom) return;
-    index_.reserve(entries_.size() * 2);
-    for (std::size_t i = 0; i < entries_.size(); ++i) index_.emplace(entries_[i].first, i);
+    index_ = std::make_unique<Index>();
+    index_->reserve(entries_.size() * 2);
+    for (std::size_t i = 0; i < entries_.size(); ++i) index_->emplace(entries_[i].first, i);
 }
 
 // ---- Reader -------------------------------------------------------------------------------------
@@ -147,14 +150,16 @@ private:
         i_ += word.size();
     }
 
+    // Members and elements gather on scratch stacks shared by every level, so each container is
+    // allocated once at its final size.
     Json ReadObject(int depth) {
         ++i_;
         SkipSpace();
-        auto map = Json::NewMap();
         if (i_ < s_.size() && s_[i_] == '}') {
             ++i_;
-            return Json(map);
+            return Json(Json::NewMap());
         }
+        std::size_t base = members_.size();
         for (;;) {
             SkipSpace();
             if (i_ >= s_.size() || s_[i_] != '"') Fail("JSON: expected a key at " + Position());
@@ -163,7 +168,8 @@ private:
             if (i_ >= s_.size() || s_[i_] != ':') Fail("JSON: expected ':' at " + Position());
             ++i_;
             SkipSpace();
-            map->Set(key, ReadValue(depth + 1));
+            Json value = ReadValue(depth + 1);
+            members_.emplace_back(std::move(key), std::move(value));
             SkipSpace();
             if (i_ >= s_.size()) Fail("JSON: unterminated object");
             char c = s_[i_];
@@ -173,23 +179,28 @@ private:
             }
             if (c == '}') {
                 ++i_;
-                return Json(map);
+                break;
             }
             Fail("JSON: expected ',' or '}' at " + Position());
         }
+        auto map = Json::NewMap(members_.size() - base);
+        for (std::size_t k = base; k < members_.size(); ++k)
+            map->Set(std::move(members_[k].first), std::move(members_[k].second));
+        members_.resize(base);
+        return Json(map);
     }
 
     Json ReadArray(int depth) {
         ++i_;
         SkipSpace();
-        auto list = Json::NewList();
         if (i_ < s_.size() && s_[i_] == ']') {
             ++i_;
-            return Json(list);
+            return Json(Json::NewList());
         }
+        std::size_t base = elements_.size();
         for (;;) {
             SkipSpace();
-            list->push_back(ReadValue(depth + 1));
+            elements_.push_back(ReadValue(depth + 1));
             SkipSpace();
             if (i_ >= s_.size()) Fail("JSON: unterminated array");
             char c = s_[i_];
@@ -199,10 +210,14 @@ private:
             }
             if (c == ']') {
                 ++i_;
-                return Json(list);
+                break;
             }
             Fail("JSON: expected ',' or ']' at " + Position());
         }
+        auto list = Json::NewList(elements_.size() - base);
+        for (std::size_t k = base; k < elements_.size(); ++k) list->push_back(std::move(elements_[k]));
+        elements_.resize(base);
+        return Json(list);
     }
 
     static int Hex(char c) {
@@ -303,6 +318,8 @@ private:
     std::string_view s_;
     std::size_t i_ = 0;
     std::string sb_;
+    std::vector<JsonMap::Entry> members_;
+    JsonList elements_;
 };
 
 }  // namespace
@@ -360,7 +377,8 @@ void WriteString(std::string& sb, std::string_view s) {
                    (s[i + 2] == '\xA8' || s[i + 2] == '\xA9')) {
             code = s[i + 2] == '\xA8' ? 0x2028 : 0x2029;  // line breaks to JavaScript
             width = 3;
-        } else if (c == 0xED && i + 2 < s.size() && static_cast<unsigned char>(s[i + 1]) >= 0xA0) {
+        } else if (c == 0xED && i + 2 < s.size() && (static_cast<unsigned char>(s[i + 1]) & 0xE0) == 0xA0 &&
+                   (static_cast<unsigned char>(s[i + 2]) & 0xC0) == 0x80) {
             // A lone surrogate has no UTF-8 form of its own; write it as the escape it came from.
             code = 0xD000 | ((static_cast<unsigned char>(s[i + 1]) & 0x3F) << 6) |
                    (static_cast<unsigned char>(s[i + 2]) & 0x3F);

@@ -87,6 +87,8 @@ public:
 
     JsonMap() = default;
     explicit JsonMap(std::size_t capacity) { entries_.reserve(capacity); }
+    JsonMap(const JsonMap&) = delete;
+    JsonMap& operator=(const JsonMap&) = delete;
 
     std::size_t Size() const { return entries_.size(); }
     bool Empty() const { return entries_.empty(); }
@@ -94,6 +96,9 @@ public:
     // The value under key; null when absent (a stored null reads the same).
     const Json& Get(std::string_view key) const;
     void Set(std::string_view key, Json value);
+    void Set(std::string&& key, Json value);
+    void Set(const char* key, Json value) { Set(std::string_view(key), std::move(value)); }
+    void Reserve(std::size_t capacity) { entries_.reserve(capacity); }
     bool Remove(std::string_view key);
     void Clear();
 
@@ -110,8 +115,9 @@ private:
         using is_transparent = void;
         std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
     };
+    using Index = std::unordered_map<std::string, std::size_t, KeyHash, std::equal_to<>>;
     std::vector<Entry> entries_;
-    std::unordered_map<std::string, std::size_t, KeyHash, std::equal_to<>> index_;
+    std::unique_ptr<Index> index_;  // only for large maps, so small ones stay small
 };
 
 }  // namespace Tavrel::Core
