@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "core/Days.h"
 #include "loc/Text.h"
 
 namespace Tavrel::Core {
@@ -106,6 +107,11 @@ std::string ToPersian(std::string_view s, bool digitsOnly) {
     return out;
 }
 
+int Weekday(int dow) {
+    const int d = dow % 7;
+    return d < 0 ? d + 7 : d;
+}
+
 }  // namespace
 
 std::string Loc::Arg::Str() const {
@@ -179,6 +185,64 @@ std::string Loc::Pct(double fraction) {
 std::string Loc::Xp(std::int64_t n, bool plus) {
     std::string text = plus && n >= 0 ? "+" : "";
     return text + T("xpN", "n", n);
+}
+
+std::string Loc::Time(int minuteOfDay) { return DigitsOnly(Days::FormatTime(minuteOfDay)); }
+
+std::string Loc::Time(std::string_view hhmm) {
+    const int m = Days::ParseTime(hhmm);
+    return m >= 0 ? Time(m) : std::string(hhmm);
+}
+
+std::string Loc::WeekdayName(int dow) { return T("wd." + std::to_string(Weekday(dow))); }
+std::string Loc::WeekdayShort(int dow) { return T("wdm." + std::to_string(Weekday(dow))); }
+std::string Loc::WeekdayLetter(int dow) { return T("wds." + std::to_string(Weekday(dow))); }
+
+std::string Loc::MonthName(int month, bool jalali) {
+    return T((jalali ? "jm." : "gm.") + std::to_string(std::clamp(month, 1, 12)));
+}
+
+std::string Loc::MonthLabel(int y, int m) {
+    if (Lang == "ja") return std::to_string(y) + "年" + std::to_string(m) + "月";
+    return Digits(MonthName(m, Lang == "fa") + " " + std::to_string(y));
+}
+
+std::string Loc::MonthKeyLabel(std::string_view key) {
+    if (key.size() < 7) return std::string(key);
+    auto number = [](std::string_view s, int& v) {
+        auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+        return ec == std::errc() && end == s.data() + s.size();
+    };
+    int y = 0, m = 0;
+    if (!number(key.substr(0, 4), y) || !number(key.substr(5, 2), m)) return std::string(key);
+    return MonthLabel(y, m);
+}
+
+std::string Loc::Ago(std::int64_t thenMs, std::int64_t nowMs) {
+    if (thenMs <= 0) return T("never");
+    std::int64_t diff = 0;
+    // A difference beyond 64 bits can only be a "now" far before "then".
+    if (__builtin_sub_overflow(nowMs, thenMs, &diff)) diff = 0;
+    const std::int64_t s = std::max<std::int64_t>(0, diff / 1000);
+    if (s < 60) return T("justNow");
+    if (s < 3600) return T("minutesAgo", "n", s / 60);
+    if (s < 86400) return T("hoursAgo", "n", s / 3600);
+    return T("daysAgo", "n", s / 86400);
+}
+
+std::string Loc::Duration(std::int64_t ms) {
+    const std::int64_t a = std::max<std::int64_t>(0, ms);
+    if (a < Days::MsPerHour) return T("minutesN", "n", a / Days::MsPerMinute);
+    if (a < 48 * Days::MsPerHour) return T("hoursN", "n", a / Days::MsPerHour);
+    return T("daysN", "n", a / Days::MsPerDay);
+}
+
+std::string Loc::DaysText(const std::vector<int>& days) {
+    if (days.empty() || days.size() == 7) return T("everyDay");
+    std::vector<std::string> names;
+    for (int d : WeekOrder())
+        if (std::find(days.begin(), days.end(), d) != days.end()) names.push_back(WeekdayShort(d));
+    return Join(names);
 }
 
 std::string Loc::Join(const std::vector<std::string>& items) {

@@ -86,8 +86,30 @@ public:
     static std::string Xp(std::int64_t n, bool plus = false);
     // Sign-and-number fragments and done/total counts go through here before they are shown.
     static std::string Iso(std::string_view s) { return std::string(s); }
+    // "HH:mm" of a minute of the day (taken modulo a day) in the language's digits.
+    static std::string Time(int minuteOfDay);
+    // The same for an "H:m" text; a text that does not read as a time comes back unchanged.
+    static std::string Time(std::string_view hhmm);
+
+    // Names of a weekday (0 = Sunday, taken modulo 7) and of a month (clamped to 1..12).
+    static std::string WeekdayName(int dow);
+    static std::string WeekdayShort(int dow);
+    static std::string WeekdayLetter(int dow);
+    static std::string MonthName(int month, bool jalali);
+    // Japanese: 2024年3月; otherwise the month's name and the year in the language's digits.
+    static std::string MonthLabel(int y, int m);
+    // The label of a "yyyy-MM" month key in the language's calendar; anything else unchanged.
+    static std::string MonthKeyLabel(std::string_view key);
+
+    // "never" for no time, then just now, minutes, hours or days ago.
+    static std::string Ago(std::int64_t thenMs, std::int64_t nowMs);
+    // Minutes below an hour, hours below two days, days beyond.
+    static std::string Duration(std::int64_t ms);
+
     // List items joined with the language's comma.
     static std::string Join(const std::vector<std::string>& items);
+    // Short names of the listed weekdays in week order, or "everyDay" for none or seven entries.
+    static std::string DaysText(const std::vector<int>& days);
     // The weekdays in the order a week is laid out, starting with its first day: a fresh copy.
     static std::array<int, 7> WeekOrder();
 };
