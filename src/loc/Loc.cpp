@@ -5,7 +5,9 @@
 #include <cmath>
 #include <limits>
 
+#include "core/Clock.h"
 #include "core/Days.h"
+#include "core/Jalali.h"
 #include "loc/Text.h"
 
 namespace Tavrel::Core {
@@ -112,6 +114,32 @@ int Weekday(int dow) {
     return d < 0 ? d + 7 : d;
 }
 
+struct CalendarDate {
+    int y = 0, m = 0, d = 0;
+    bool jalali = false;
+};
+
+// Year, month and day in the Jalali calendar when asked and it reaches the day, else Gregorian:
+// a formatter shows a date rather than fail.
+CalendarDate DateOf(int day, bool jalali) {
+    CalendarDate date;
+    if (jalali) {
+        try {
+            Jalali::FromDay(day, date.y, date.m, date.d);
+            date.jalali = true;
+            return date;
+        } catch (const std::exception&) {
+        }
+    }
+    Days::ToCivil(day, date.y, date.m, date.d);
+    return date;
+}
+
+std::string MonthLabelOf(int y, int m, bool jalali) {
+    if (Loc::Lang == "ja") return std::to_string(y) + "\u5E74" + std::to_string(m) + "\u6708";
+    return Loc::Digits(Loc::MonthName(m, jalali) + " " + std::to_string(y));
+}
+
 }  // namespace
 
 std::string Loc::Arg::Str() const {
@@ -202,9 +230,39 @@ std::string Loc::MonthName(int month, bool jalali) {
     return T((jalali ? "jm." : "gm.") + std::to_string(std::clamp(month, 1, 12)));
 }
 
-std::string Loc::MonthLabel(int y, int m) {
-    if (Lang == "ja") return std::to_string(y) + "年" + std::to_string(m) + "月";
-    return Digits(MonthName(m, Lang == "fa") + " " + std::to_string(y));
+std::string Loc::MonthLabel(int y, int m) { return MonthLabelOf(y, m, Jalali()); }
+
+std::string Loc::MonthLabel(int day) {
+    const CalendarDate date = DateOf(day, Jalali());
+    return MonthLabelOf(date.y, date.m, date.jalali);
+}
+
+std::string Loc::Date(int day, bool withYear, bool withWeekday) {
+    const CalendarDate date = DateOf(day, Jalali());
+    if (Lang == "ja") {
+        std::string text = withYear ? std::to_string(date.y) + "\u5E74" : "";
+        text += std::to_string(date.m) + "\u6708" + std::to_string(date.d) + "\u65E5";
+        if (withWeekday) text += "\uFF08" + WeekdayLetter(Days::DayOfWeek(day)) + "\uFF09";
+        return text;
+    }
+    std::string text = std::to_string(date.d) + " " + MonthName(date.m, date.jalali);
+    if (withYear) text += " " + std::to_string(date.y);
+    if (withWeekday) text = WeekdayName(Days::DayOfWeek(day)) + (Lang == "fa" ? "\u060C " : ", ") + text;
+    return Digits(text);
+}
+
+std::string Loc::DateTime(std::int64_t utcMs, const Clock& clock) {
+    return Date(clock.CalendarDay(utcMs), true, false) + (Lang == "fa" ? "\u060C " : ", ") +
+           Time(clock.MinuteOfDay(utcMs));
+}
+
+std::string Loc::RelativeDay(int day, int today) {
+    // 64-bit, so that the days next to the ends of the range do not overflow.
+    const std::int64_t diff = std::int64_t{day} - today;
+    if (diff == 0) return T("today");
+    if (diff == -1) return T("yesterday");
+    if (diff == 1) return T("tomorrow");
+    return Date(day, day / 366 != today / 366, false);
 }
 
 std::string Loc::MonthKeyLabel(std::string_view key) {

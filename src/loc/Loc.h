@@ -10,7 +10,11 @@
 #include <type_traits>
 #include <vector>
 
+#include "core/Cal.h"
+
 namespace Tavrel::Core {
+
+class Clock;
 
 // Character types are texts, not numbers, when they fill a placeholder.
 template <class C>
@@ -96,8 +100,20 @@ public:
     static std::string WeekdayShort(int dow);
     static std::string WeekdayLetter(int dow);
     static std::string MonthName(int month, bool jalali);
+
+    // Dates use the Jalali calendar: exactly in Persian.
+    static bool Jalali() { return Cal::UsesJalali(Lang); }
+    // The date of a day number in the language's calendar and digits. A day the Jalali calendar
+    // cannot reach is shown in the Gregorian one.
+    static std::string Date(int day, bool withYear = true, bool withWeekday = false);
+    // The date of the instant's local calendar day with its year, then the local time.
+    static std::string DateTime(std::int64_t utcMs, const Clock& clock);
+    // "today", "yesterday", "tomorrow", else the date, with its year when it may be another year's.
+    static std::string RelativeDay(int day, int today);
     // Japanese: 2024年3月; otherwise the month's name and the year in the language's digits.
     static std::string MonthLabel(int y, int m);
+    // The month that holds the day, in the language's calendar.
+    static std::string MonthLabel(int day);
     // The label of a "yyyy-MM" month key in the language's calendar; anything else unchanged.
     static std::string MonthKeyLabel(std::string_view key);
 

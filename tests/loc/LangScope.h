@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <utility>
 
@@ -16,3 +18,20 @@ public:
 private:
     std::string saved_;
 };
+
+// One expectation per language; null where a case does not apply to a language.
+struct Three {
+    const char* fa;
+    const char* en;
+    const char* ja;
+};
+
+// Runs got() in each language and compares it with that language's expectation.
+template <class F>
+void InEachLanguage(const Three& want, F&& got, const std::string& what) {
+    for (auto [code, text] : {std::pair{"fa", want.fa}, {"en", want.en}, {"ja", want.ja}}) {
+        if (!text) continue;
+        LangScope lang(code);
+        EXPECT_EQ(got(), text) << what << " (" << code << ")";
+    }
+}

@@ -12,21 +12,6 @@ using namespace Tavrel::Core;
 
 namespace {
 
-// One expectation per language.
-struct Three {
-    const char* fa;
-    const char* en;
-    const char* ja;
-};
-
-template <class F>
-void InEachLanguage(const Three& want, F&& got, const std::string& what) {
-    for (auto [code, text] : {std::pair{"fa", want.fa}, {"en", want.en}, {"ja", want.ja}}) {
-        LangScope lang(code);
-        EXPECT_EQ(got(), text) << what << " (" << code << ")";
-    }
-}
-
 constexpr std::int64_t kSecond = 1000;
 constexpr std::int64_t kNow = 1'700'000'000'000;
 
