@@ -16,7 +16,9 @@ std::string TaskV::Part() const {
 }
 
 // The one setter that checks: the screens and the day order rely on "part" holding a part.
-void TaskV::SetPart(std::string_view part) { PartField.Set(Data(), DayPart::IsValid(part) ? part : DayPart::Any); }
+void TaskV::SetPart(std::string_view part) {
+    PartField.Set(Data(), DayPart::IsValid(part) ? part : DayPart::Any);
+}
 
 std::int32_t TaskV::BaseXp() const {
     static constexpr std::array<std::int32_t, 4> kXp = {10, 20, 35, 60};
