@@ -8,8 +8,9 @@
 
 namespace Tavrel::Core {
 
-// Base of the typed record views: a short-lived wrapper over one document that reads and writes
-// its data in place. It marks nothing changed; callers edit a copy and store it with the Db.
+// Base of the typed record views: a short-lived wrapper over one document (never null) that
+// reads and writes its data in place. It marks nothing changed; callers edit a copy and store it
+// with the Db.
 class RecordView {
 public:
     DocPtr D;
