@@ -1,11 +1,11 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <iterator>
 #include <map>
 #include <optional>
-#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -66,6 +66,24 @@ constexpr uint32_t FontTag(std::string_view text) {
   return tag;
 }
 
+// A set of 16-bit feature indices. Language systems may list thousands of indices each, so inserts
+// are constant time.
+class QuillFeatureSet {
+ public:
+  void insert(uint32_t index) {
+    if (index > 0xFFFF || _bits.test(index)) return;
+    _bits.set(index);
+    ++_count;
+  }
+  bool contains(uint32_t index) const { return index <= 0xFFFF && _bits.test(index); }
+  size_t size() const { return _count; }
+  bool empty() const { return _count == 0; }
+
+ private:
+  std::bitset<65536> _bits;
+  size_t _count = 0;
+};
+
 // Reads the glyphs a font gives each Arabic-script letter form, straight from the bytes of a font
 // file (a single font or the first face of a collection). Font files are outside input: every read
 // is bounds-checked, offsets are summed in 64 bits and every loop is capped.
@@ -73,7 +91,7 @@ class QuillFontGsub {
  public:
   using Bytes = std::span<const uint8_t>;
   using TableDirectory = std::map<uint32_t, int64_t>;
-  using FeatureSet = std::set<uint32_t>;
+  using FeatureSet = QuillFeatureSet;
 
   static constexpr int32_t MaxTables = 512;
   static constexpr int32_t MaxScripts = 512;
@@ -81,10 +99,10 @@ class QuillFontGsub {
   static constexpr int32_t MaxLookups = 4096;
   static constexpr int32_t MaxSubtables = 512;
   static constexpr int32_t MaxCoverage = 65536;
-  // Steps one Read may take through the GSUB (subtables, coverage entries, ligatures). The caps
-  // above bound each loop, but nested they still allow billions of steps from a small hostile
-  // file; real fonts need well under a million.
-  static constexpr int64_t MaxWork = int64_t{1} << 24;
+  // Steps one Read may take through the GSUB (lookups, subtables, coverage entries, ligatures).
+  // The caps above bound each loop, but nested they still allow some 10^17 steps from a 50 KB
+  // hostile file; the Arabic fonts we test with need fewer than 2,000.
+  static constexpr int64_t MaxWork = int64_t{1} << 22;
 
   // The four characters big-endian; a shorter text is padded with spaces, as tags are.
   static constexpr uint32_t Tag(std::string_view text) { return FontTag(text); }

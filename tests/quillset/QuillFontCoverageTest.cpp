@@ -74,6 +74,25 @@ TEST(QuillFontCoverage, MergedRangesStopAtTheCap) {
   EXPECT_EQ(ranges.back(), 0x10000 + 2 * (QuillFontCoverage::MaxRanges - 1));
 }
 
+TEST(QuillFontCoverage, ManyEncodingsOfOneSubtableReadItOnce) {
+  // 60000 encoding records on one subtable that spells out the whole BMP glyph by glyph: read once
+  // per record, that is four billion steps.
+  std::vector<uint32_t> glyphs(0xFFFF, 0);
+  glyphs[0x41] = 5;
+  const Bytes sub = Format4Array(0, glyphs, 0);
+  constexpr uint32_t Records = 60000;
+  Bytes cmap;
+  U16(cmap, 0);
+  U16(cmap, Records);
+  for (uint32_t i = 0; i < Records; ++i) {
+    U16(cmap, 3);
+    U16(cmap, 1);
+    U32(cmap, 4 + 8 * Records);
+  }
+  Append(cmap, sub);
+  EXPECT_EQ(QuillFontCoverage::Ranges(Font({{"cmap", cmap}})), (std::vector<int32_t>{0x41, 0x41}));
+}
+
 TEST(QuillFontCoverage, CountDescribeAndTag) {
   const std::vector<int32_t> ranges = {0x41, 0x41, 0x61, 0x7A, 0x1F600, 0x1F64F};
   EXPECT_EQ(QuillFontCoverage::Count(ranges), 1 + 26 + 80);
