@@ -1,0 +1,296 @@
+#include "platform/CairoPainter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include <cairo.h>
+
+#include "platform/Frame.h"
+#include "platform/Texture.h"
+
+namespace Tavrel::Platform {
+
+namespace {
+constexpr std::int64_t Unused = 300;  // frames before an unused texture copy is dropped
+
+std::uint32_t Premultiply(const std::uint8_t* p, const Color& tint) {
+    float a = p[3];
+    auto ch = [a](std::uint8_t c, float k) { return static_cast<std::uint32_t>(std::lround(c * k * a / 255.0f)); };
+    return (std::uint32_t(std::lround(a)) << 24) | (ch(p[0], tint.R) << 16) | (ch(p[1], tint.G) << 8) | ch(p[2], tint.B);
+}
+
+// A texture in cairo's format, rows flipped so that cairo's row 0 is the texture's top row, with
+// its colour channels multiplied by a tint's. Drawing a tinted copy takes cairo's fast paths,
+// where a tint applied while drawing (a mask) would not. The tint's alpha is applied when drawing,
+// so that fades do not make a copy per step.
+cairo_surface_t* MakeSurface(const Texture& t, const Color& tint) {
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, t.Width(), t.Height());
+    cairo_surface_flush(s);
+    unsigned char* data = cairo_image_surface_get_data(s);
+    int stride = cairo_image_surface_get_stride(s);
+    const auto& bytes = t.Bytes();
+    for (int y = 0; y < t.Height(); ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(data + size_t(t.Height() - 1 - y) * stride);
+        for (int x = 0; x < t.Width(); ++x) row[x] = Premultiply(&bytes[(size_t(y) * t.Width() + x) * 4], tint);
+    }
+    cairo_surface_mark_dirty(s);
+    return s;
+}
+
+// Half the size, each pixel the mean of four (premultiplied, so the mean is exact).
+cairo_surface_t* Half(cairo_surface_t* src) {
+    int w = cairo_image_surface_get_width(src), h = cairo_image_surface_get_height(src);
+    int hw = std::max(1, w / 2), hh = std::max(1, h / 2);
+    cairo_surface_t* dst = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, hw, hh);
+    cairo_surface_flush(dst);
+    const unsigned char* sd = cairo_image_surface_get_data(src);
+    unsigned char* dd = cairo_image_surface_get_data(dst);
+    int ss = cairo_image_surface_get_stride(src), ds = cairo_image_surface_get_stride(dst);
+    for (int y = 0; y < hh; ++y) {
+        const auto* r0 = reinterpret_cast<const std::uint32_t*>(sd + size_t(std::min(2 * y, h - 1)) * ss);
+        const auto* r1 = reinterpret_cast<const std::uint32_t*>(sd + size_t(std::min(2 * y + 1, h - 1)) * ss);
+        auto* out = reinterpret_cast<std::uint32_t*>(dd + size_t(y) * ds);
+        for (int x = 0; x < hw; ++x) {
+            int x0 = std::min(2 * x, w - 1), x1 = std::min(2 * x + 1, w - 1);
+            std::uint32_t p[4] = {r0[x0], r0[x1], r1[x0], r1[x1]}, v = 0;
+            for (int shift = 0; shift < 32; shift += 8) {
+                std::uint32_t sum = 2;
+                for (std::uint32_t q : p) sum += (q >> shift) & 255;
+                v |= (sum / 4) << shift;
+            }
+            out[x] = v;
+        }
+    }
+    cairo_surface_mark_dirty(dst);
+    return dst;
+}
+
+// A texture's copy in cairo's format and its halvings, made as needed: small draws of big
+// textures sample a level near their size, which bilinear sampling handles without aliasing.
+struct Cached {
+    std::uint64_t version = 0;
+    std::vector<cairo_surface_t*> levels;
+    std::int64_t used = 0;
+
+    void Clear() {
+        for (auto* l : levels) cairo_surface_destroy(l);
+        levels.clear();
+    }
+    cairo_surface_t* Level(size_t k) {
+        while (levels.size() <= k) levels.push_back(Half(levels.back()));
+        return levels[k];
+    }
+};
+
+std::uint64_t TintKey(std::uint64_t id, const Color& c) {
+    auto q = [](float v) { return std::uint64_t(std::lround(std::clamp(v, 0.f, 1.f) * 255)); };
+    return (id << 24) ^ (q(c.R) << 16) ^ (q(c.G) << 8) ^ q(c.B);
+}
+
+// For maps without rotation, the device rectangle with its edges rounded to whole pixels: such
+// boxes take cairo's fast path and neighbouring slices meet without seams.
+bool Snap(const Affine& xf, const Rect& dst, Rect& device) {
+    if (std::fabs(xf.B) > 1e-6f || std::fabs(xf.C) > 1e-6f) return false;
+    Rect b = xf.Bounds(dst);
+    float x0 = std::round(b.X), y0 = std::round(b.Y), x1 = std::round(b.X + b.W), y1 = std::round(b.Y + b.H);
+    device = {x0, y0, x1 - x0, y1 - y0};
+    return true;
+}
+
+void SetMatrix(cairo_t* cr, const Affine& xf) {
+    cairo_matrix_t m;
+    cairo_matrix_init(&m, xf.A, xf.B, xf.C, xf.D, xf.Tx, xf.Ty);
+    cairo_set_matrix(cr, &m);
+}
+
+// Sets the path of a box: in device pixels, snapped, when the map allows (then snapped is true
+// and the user space is the device's), else in the element's units. False when it is empty.
+bool BoxPath(cairo_t* cr, const Affine& xf, const Rect& dst, bool& snapped) {
+    Rect d;
+    snapped = Snap(xf, dst, d);
+    if (snapped) {
+        if (d.Empty()) return false;
+        cairo_identity_matrix(cr);
+        cairo_rectangle(cr, d.X, d.Y, d.W, d.H);
+    } else {
+        SetMatrix(cr, xf);
+        cairo_rectangle(cr, dst.X, dst.Y, dst.W, dst.H);
+    }
+    return true;
+}
+}  // namespace
+
+struct CairoPainter::Impl {
+    cairo_surface_t* target = nullptr;
+    cairo_t* cr = nullptr;
+    std::int64_t frame = 0;
+    std::unordered_map<std::uint64_t, Cached> plain;
+    std::unordered_map<std::uint64_t, Cached> tinted;
+
+    ~Impl() {
+        Release();
+        for (auto* m : {&plain, &tinted})
+            for (auto& [k, v] : *m) v.Clear();
+    }
+    void Release() {
+        if (cr) cairo_destroy(cr);
+        if (target) cairo_surface_destroy(target);
+        cr = nullptr;
+        target = nullptr;
+    }
+    Cached& Get(std::unordered_map<std::uint64_t, Cached>& map, std::uint64_t key, const Texture& t,
+                const Color& tint) {
+        Cached& c = map[key];
+        if (c.levels.empty() || c.version != t.Version()) {
+            c.Clear();
+            c.levels.push_back(MakeSurface(t, tint));
+            c.version = t.Version();
+        }
+        c.used = frame;
+        return c;
+    }
+    void Evict(std::unordered_map<std::uint64_t, Cached>& map) {
+        for (auto it = map.begin(); it != map.end();) {
+            if (frame - it->second.used > Unused) {
+                it->second.Clear();
+                it = map.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
+    // Paints the texture region over the current path (already set up by the caller). The user
+    // space is the element's (xf maps it to the device) or, when deviceSpace, the device's.
+    void PaintTexture(const Affine& xf, bool deviceSpace, const Rect& dst, const Texture& t, const Rect& src,
+                      Color tint) {
+        bool plainTint = tint.R >= 1 && tint.G >= 1 && tint.B >= 1;
+        Cached& c = plainTint ? Get(plain, t.Id(), t, Color::White()) : Get(tinted, TintKey(t.Id(), tint), t, tint);
+        float sx = src.W / dst.W, sy = src.H / dst.H;
+        cairo_matrix_t m;
+        cairo_matrix_init(&m, sx, 0, 0, -sy, src.X - dst.X * sx, t.Height() - src.Y + dst.Y * sy);
+        if (deviceSpace) {
+            Affine inv;
+            if (xf.Invert(inv)) {
+                cairo_matrix_t toLocal;
+                cairo_matrix_init(&toLocal, inv.A, inv.B, inv.C, inv.D, inv.Tx, inv.Ty);
+                cairo_matrix_multiply(&m, &toLocal, &m);
+            }
+        }
+        // Texture pixels per device pixel: halve the texture while that stays at 2 or more.
+        double shrink = std::max(sx, sy) / std::max(1e-6, double(std::hypot(xf.A, xf.B)));
+        size_t level = 0;
+        int w = t.Width(), h = t.Height();
+        while (shrink >= 2 && w > 1 && h > 1) {
+            shrink /= 2;
+            w /= 2;
+            h /= 2;
+            ++level;
+        }
+        if (level > 0) {
+            cairo_matrix_t half;
+            cairo_matrix_init_scale(&half, std::ldexp(1.0, -int(level)), std::ldexp(1.0, -int(level)));
+            cairo_matrix_multiply(&m, &m, &half);
+        }
+        cairo_pattern_t* p = cairo_pattern_create_for_surface(c.Level(level));
+        cairo_pattern_set_matrix(p, &m);
+        cairo_pattern_set_extend(p, CAIRO_EXTEND_PAD);
+        cairo_pattern_set_filter(p, CAIRO_FILTER_BILINEAR);
+        cairo_set_source(cr, p);
+        if (tint.A >= 1) {
+            cairo_fill(cr);
+        } else {
+            cairo_clip(cr);
+            cairo_paint_with_alpha(cr, tint.A);
+        }
+        cairo_pattern_destroy(p);
+    }
+};
+
+CairoPainter::CairoPainter() : impl_(std::make_unique<Impl>()) {}
+CairoPainter::~CairoPainter() = default;
+
+void CairoPainter::Begin(Frame& target, Color clear) {
+    impl_->Release();
+    ++impl_->frame;
+    impl_->target = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(target.Data()),
+                                                        CAIRO_FORMAT_ARGB32, target.Width(), target.Height(),
+                                                        target.Stride());
+    impl_->cr = cairo_create(impl_->target);
+    cairo_set_operator(impl_->cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_rgba(impl_->cr, clear.R, clear.G, clear.B, clear.A);
+    cairo_paint(impl_->cr);
+    cairo_set_operator(impl_->cr, CAIRO_OPERATOR_OVER);
+}
+
+void CairoPainter::End() {
+    if (!impl_->cr) return;
+    cairo_surface_flush(impl_->target);
+    impl_->Release();
+    if (impl_->frame % 60 == 0) {
+        impl_->Evict(impl_->plain);
+        impl_->Evict(impl_->tinted);
+    }
+}
+
+void CairoPainter::PushClip(const Rect& device) {
+    cairo_t* cr = impl_->cr;
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_rectangle(cr, device.X, device.Y, device.W, device.H);
+    cairo_clip(cr);
+}
+
+void CairoPainter::PopClip() { cairo_restore(impl_->cr); }
+
+void CairoPainter::Fill(const Affine& xf, const Rect& dst, Color color) {
+    if (color.A <= 0 || dst.Empty()) return;
+    cairo_t* cr = impl_->cr;
+    cairo_save(cr);
+    bool snapped;
+    if (!BoxPath(cr, xf, dst, snapped)) return cairo_restore(cr);
+    cairo_set_source_rgba(cr, color.R, color.G, color.B, color.A);
+    cairo_fill(cr);
+    cairo_restore(cr);
+}
+
+void CairoPainter::Blit(const Affine& xf, const Rect& dst, const Texture& texture, const Rect& src, Color tint) {
+    if (tint.A <= 0 || dst.Empty() || src.Empty()) return;
+    int x0 = int(std::floor(src.X)), y0 = int(std::floor(src.Y));
+    int x1 = int(std::ceil(src.X + src.W)), y1 = int(std::ceil(src.Y + src.H));
+    if (auto u = texture.Uniform(x0, y0, x1 - x0, y1 - y0)) {
+        Fill(xf, dst, *u * tint);
+        return;
+    }
+    cairo_t* cr = impl_->cr;
+    cairo_save(cr);
+    bool snapped;
+    if (!BoxPath(cr, xf, dst, snapped)) return cairo_restore(cr);
+    impl_->PaintTexture(xf, snapped, dst, texture, src, tint);
+    cairo_restore(cr);
+}
+
+void CairoPainter::BlitPolygon(const Affine& xf, std::span<const Vec2> polygon, const Rect& dst,
+                               const Texture* texture, const Rect& src, Color tint) {
+    if (tint.A <= 0 || dst.Empty() || polygon.size() < 3) return;
+    cairo_t* cr = impl_->cr;
+    cairo_save(cr);
+    SetMatrix(cr, xf);
+    cairo_move_to(cr, polygon[0].X, polygon[0].Y);
+    for (size_t i = 1; i < polygon.size(); ++i) cairo_line_to(cr, polygon[i].X, polygon[i].Y);
+    cairo_close_path(cr);
+    if (!texture || src.Empty()) {
+        cairo_set_source_rgba(cr, tint.R, tint.G, tint.B, tint.A);
+        cairo_fill(cr);
+    } else {
+        cairo_clip(cr);
+        cairo_rectangle(cr, dst.X, dst.Y, dst.W, dst.H);
+        impl_->PaintTexture(xf, false, dst, *texture, src, tint);
+    }
+    cairo_restore(cr);
+}
+
+}  // namespace Tavrel::Platform

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/Graphic.h"
+#include "platform/LayoutSource.h"
+#include "platform/Sprite.h"
+#include "platform/Vec2.h"
+
+namespace Tavrel::Platform {
+
+// Draws a sprite, tinted by Color, into the element's rectangle; without a sprite, the colour.
+// Sliced keeps the sprite's borders at their size (pixels per unit times the multiplier) and
+// stretches the rest; Filled draws a radial share (FillAmount) starting at the top, clockwise or
+// not. Preferred size: the sprite's size in units, or for sliced images its borders.
+class Image : public Graphic, public LayoutSource {
+public:
+    enum class Type { Simple, Sliced, Filled };
+
+    std::shared_ptr<Platform::Sprite> Sprite;
+    Platform::Image::Type Kind = Type::Simple;
+    bool PreserveAspect = false;
+    bool FillCenter = true;
+    float PixelsPerUnitMultiplier = 1;
+    float FillAmount = 1;
+    bool FillClockwise = true;
+
+    void Draw(const DrawContext& ctx) const override;
+    float MinSize(int) const override { return 0; }
+    float PreferredSize(int axis) const override;
+
+    // The region of the rectangle that a radial fill covers (a polygon; empty for none).
+    static std::vector<Vec2> RadialPolygon(const Rect& r, float amount, bool clockwise);
+
+private:
+    Rect Fitted(const Rect& r) const;
+    void DrawSliced(const DrawContext& ctx, Platform::Color tint) const;
+    float UnitsPerPixel(float referencePpu, bool multiplied) const;
+};
+
+}  // namespace Tavrel::Platform

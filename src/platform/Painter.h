@@ -1,0 +1,34 @@
+#pragma once
+
+#include <span>
+
+#include "platform/Affine.h"
+#include "platform/Color.h"
+#include "platform/Rect.h"
+#include "platform/Vec2.h"
+
+namespace Tavrel::Platform {
+
+class Frame;
+class Texture;
+
+// The narrow drawing interface the renderer talks to. Geometry comes in an element's own units
+// with the map (xf) from those units to device pixels; texture regions are in texture pixels
+// from the lower-left corner; colours are straight alpha.
+class Painter {
+public:
+    virtual ~Painter() = default;
+    virtual void Begin(Frame& target, Color clear) = 0;
+    virtual void End() = 0;
+    // Clips everything until the matching PopClip to a box in device pixels (within the current clip).
+    virtual void PushClip(const Rect& device) = 0;
+    virtual void PopClip() = 0;
+    virtual void Fill(const Affine& xf, const Rect& dst, Color color) = 0;
+    // Draws the texture region src stretched over dst, multiplied by tint.
+    virtual void Blit(const Affine& xf, const Rect& dst, const Texture& texture, const Rect& src, Color tint) = 0;
+    // As Fill or Blit (texture may be null), limited to a polygon in the same units.
+    virtual void BlitPolygon(const Affine& xf, std::span<const Vec2> polygon, const Rect& dst,
+                             const Texture* texture, const Rect& src, Color tint) = 0;
+};
+
+}  // namespace Tavrel::Platform

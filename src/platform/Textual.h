@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string_view>
+
+namespace Tavrel::Platform {
+
+// A component that shows a text: the test driver finds elements by it. The text component
+// implements it; so does the box that stands in for text until then.
+class Textual {
+public:
+    virtual ~Textual() = default;
+    virtual std::string_view Text() const = 0;
+};
+
+}  // namespace Tavrel::Platform
