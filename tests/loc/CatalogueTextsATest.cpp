@@ -133,21 +133,19 @@ TEST(CatalogueTextsA, RangeIsTheKnownRows) {
     EXPECT_EQ(rows.back().key, "ns.test.title");
 }
 
-TEST(CatalogueTextsA, WrittenTextsKeepTheirLanguagesRules) {
+TEST(CatalogueTextsA, EveryTextIsWrittenAndKeepsItsLanguagesRules) {
     for (const Row& r : RangeRows()) {
         const std::string where = "line " + std::to_string(r.line) + " " + r.key;
-        if (r.en.empty()) continue;
+        EXPECT_FALSE(r.fa.empty()) << where << ": no Persian text";
+        EXPECT_FALSE(r.en.empty()) << where << ": no English text";
+        EXPECT_FALSE(r.ja.empty()) << where << ": no Japanese text";
         const auto names = Placeholders(r.en);
-        if (!r.fa.empty()) {
-            EXPECT_EQ(Placeholders(r.fa), names) << where << " (fa): placeholders differ from the English text";
-            const auto p = PersianProblem(r);
-            EXPECT_TRUE(p.empty()) << where << " (fa): " << p << ": " << r.fa;
-        }
-        if (!r.ja.empty()) {
-            EXPECT_EQ(Placeholders(r.ja), names) << where << " (ja): placeholders differ from the English text";
-            const auto p = JapaneseProblem(r);
-            EXPECT_TRUE(p.empty()) << where << " (ja): " << p << ": " << r.ja;
-        }
+        EXPECT_EQ(Placeholders(r.fa), names) << where << " (fa): placeholders differ from the English text";
+        EXPECT_EQ(Placeholders(r.ja), names) << where << " (ja): placeholders differ from the English text";
+        const auto fa = PersianProblem(r);
+        EXPECT_TRUE(fa.empty()) << where << " (fa): " << fa << ": " << r.fa;
+        const auto ja = JapaneseProblem(r);
+        EXPECT_TRUE(ja.empty()) << where << " (ja): " << ja << ": " << r.ja;
     }
 }
 
