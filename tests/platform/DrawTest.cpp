@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "platform/Canvas.h"
+#include "platform/Driver.h"
+#include "platform/FadeGroup.h"
+#include "platform/Image.h"
+#include "platform/Object.h"
+#include "platform/Texture.h"
+#include "platform/demo/Demo.h"
+
+namespace Tavrel::Platform {
+namespace {
+
+constexpr Color Fill{1, 0, 0, 1};
+
+// A 200 x 200 screen at one pixel per unit, cleared to black.
+struct DrawTest : ::testing::Test {
+    Driver d{200, 200};
+    Object* canvas = d.Scene().Create("Canvas");
+    void SetUp() override { canvas->Add<Canvas>()->Reference = {200, 200}; }
+    Image* Box(Rect r, Color c, Object* parent = nullptr) {
+        Object* o = d.Scene().Create("Box", parent ? parent : canvas);
+        o->Rt().SetAnchors({0, 1}, {0, 1});
+        o->Rt().Pivot = {0, 1};
+        o->Rt().Position = {r.X, -r.Y};
+        o->Rt().SizeDelta = {r.W, r.H};
+        Image* img = o->Add<Image>();
+        img->Color = c;
+        return img;
+    }
+    Frame::Rgba At(int x, int y) { return d.LastFrame().Pixel(x, y); }
+    bool Red(int x, int y) { return At(x, y) == Frame::Rgba{255, 0, 0, 255}; }
+    bool Black(int x, int y) { return At(x, y) == Frame::Rgba{0, 0, 0, 255}; }
+};
+
+TEST_F(DrawTest, SlicedCornersTakeTheirRadiusFromTheMultiplier) {
+    struct Case {
+        float radius;
+        bool cornerPixelShown;  // (3, 3): 5.66 from the corner, inside a radius-5 corner only
+    } cases[] = {{20, false}, {5, true}};
+    for (const Case& c : cases) {
+        Image* img = Box({0, 0, 100, 100}, Fill);
+        img->Sprite = Demo::Round();
+        img->Kind = Image::Type::Sliced;
+        img->PixelsPerUnitMultiplier = 48 / c.radius;
+        d.Frames(1);
+        EXPECT_EQ(Red(3, 3), c.cornerPixelShown) << c.radius;
+        EXPECT_TRUE(Black(0, 0)) << c.radius;
+        EXPECT_TRUE(Red(50, 50) && Red(50, 1) && Red(99, 50)) << c.radius;
+        img->FillCenter = false;
+        d.Frames(1);
+        EXPECT_TRUE(Black(50, 50) && Red(50, 1)) << "without centre, " << c.radius;
+        img->Owner().Destroy();
+    }
+}
+
+TEST_F(DrawTest, PreserveAspectFitsOnThePivot) {
+    Image* img = Box({0, 0, 200, 100}, Fill);
+    img->Sprite = Demo::Round();  // square
+    img->PreserveAspect = true;
+    d.Frames(1);
+    // The pivot is at the upper left: the 100 x 100 picture keeps to the left.
+    EXPECT_TRUE(Red(50, 50) && Black(150, 50));
+    RectTransform& rt = img->Owner().Rt();
+    rt.Pivot = {0.5f, 0.5f};
+    rt.Position = {100, -50};
+    d.Frames(1);
+    EXPECT_TRUE(Black(20, 50) && Red(100, 50) && Black(180, 50));
+}
+
+TEST_F(DrawTest, TintsFadesAndTurns) {
+    Image* half = Box({0, 0, 50, 50}, Fill.WithAlpha(0.5f));
+    Image* faded = Box({50, 0, 50, 50}, Fill);
+    faded->Owner().Add<FadeGroup>()->Alpha = 0.25f;
+    Image* hidden = Box({0, 0, 10, 10}, Fill, &faded->Owner());
+    hidden->Owner().Add<FadeGroup>()->Alpha = 0;
+    Image* bar = Box({50, 90, 100, 20}, Fill);  // turned a quarter about its centre (100, 100)
+    bar->Owner().Rt().Pivot = {0.5f, 0.5f};
+    bar->Owner().Rt().Position = {100, -100};
+    bar->Owner().Rt().Rotation = 90;
+    d.Frames(1);
+    EXPECT_NEAR(At(25, 25).R, 128, 1);
+    EXPECT_NEAR(At(75, 25).R, 64, 1);
+    EXPECT_NEAR(At(55, 5).R, 64, 1);  // the hidden child adds nothing
+    EXPECT_TRUE(Red(100, 60) && Red(100, 140));
+    EXPECT_TRUE(Black(60, 100) && Black(140, 100));
+    (void)half;
+}
+
+TEST(RadialTest, PolygonRunsFromTheTopInTheFillDirection) {
+    Rect r{0, 0, 2, 2};
+    auto cw = Image::RadialPolygon(r, 0.5f, true);
+    std::vector<Vec2> wantCw{{1, 1}, {1, 2}, {2, 2}, {2, 0}, {1, 0}};
+    ASSERT_EQ(cw.size(), wantCw.size());
+    for (size_t i = 0; i < cw.size(); ++i) {
+        EXPECT_NEAR(cw[i].X, wantCw[i].X, 1e-5) << i;
+        EXPECT_NEAR(cw[i].Y, wantCw[i].Y, 1e-5) << i;
+    }
+    auto ccw = Image::RadialPolygon(r, 0.25f, false);
+    std::vector<Vec2> wantCcw{{1, 1}, {1, 2}, {0, 2}, {0, 1}};
+    ASSERT_EQ(ccw.size(), wantCcw.size());
+    for (size_t i = 0; i < ccw.size(); ++i) {
+        EXPECT_NEAR(ccw[i].X, wantCcw[i].X, 1e-5) << i;
+        EXPECT_NEAR(ccw[i].Y, wantCcw[i].Y, 1e-5) << i;
+    }
+    EXPECT_TRUE(Image::RadialPolygon(r, 0, true).empty());
+}
+
+TEST(TextureTest, PixelsRoundHalfToEvenAndKnowTheirShape) {
+    Texture t(4, 2);
+    t.SetPixel(0, 0, {1, 1, 1, 0.5f});           // 127.5 -> 128
+    t.SetPixel(1, 0, {1, 1, 1, 0.5f / 255 * 3});  // 1.5 -> 2
+    t.SetPixel(2, 0, {1, 1, 1, 2.5f / 255});      // 2.5 -> 2
+    t.Apply();
+    EXPECT_EQ(t.Bytes()[3], 128);
+    EXPECT_EQ(t.Bytes()[7], 2);
+    EXPECT_EQ(t.Bytes()[11], 2);
+    EXPECT_FALSE(t.White());  // the untouched pixels are transparent black
+    EXPECT_TRUE(t.Uniform(0, 1, 4, 1).has_value());
+    EXPECT_FALSE(t.Uniform(0, 0, 2, 1).has_value());
+    t.Fill({1, 1, 1, 0.2f});
+    t.Apply();
+    EXPECT_TRUE(t.White());
+}
+
+}  // namespace
+}  // namespace Tavrel::Platform
