@@ -104,10 +104,11 @@ void FriBidi_Labels(benchmark::State& st) { RunFriBidi(st, Labels()); }
 void Quill_Paragraph(benchmark::State& st) { RunQuill(st, {Paragraph()}); }
 void FriBidi_Paragraph(benchmark::State& st) { RunFriBidi(st, {Paragraph()}); }
 
-// The machine may be busy: each figure is the fastest of five repetitions.
+// The machine may be busy: each figure is the fastest of ten repetitions, and the repetitions of the
+// four runs are interleaved so that a busy spell does not fall on one side only.
 double Fastest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
 #define QUILL_BENCH(fn) \
-    BENCHMARK(fn)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ComputeStatistics("min", Fastest)
+    BENCHMARK(fn)->Unit(benchmark::kMicrosecond)->Repetitions(10)->ComputeStatistics("min", Fastest)
 
 QUILL_BENCH(Quill_Labels);
 QUILL_BENCH(FriBidi_Labels);
@@ -121,7 +122,7 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const auto& r : runs)
             if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "min")
-                ns[r.run_name.function_name] = r.GetAdjustedRealTime() * 1000.0;  // reported in µs
+                ns[r.run_name.function_name] = r.GetAdjustedCPUTime() * 1000.0;  // µs; CPU time, less hurt by a busy machine
         ConsoleReporter::ReportRuns(runs);
     }
 };
@@ -129,8 +130,12 @@ public:
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    benchmark::AddCustomContext("figures", "fastest of 5");
+    std::vector<char*> args(argv, argv + argc);
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    args.insert(args.begin() + 1, interleave);  // a flag given on the command line still wins
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
+    benchmark::AddCustomContext("figures", "fastest of 10, interleaved");
     std::printf("labels: %zu texts, %lld characters; paragraph: %zu characters\n", Labels().size(),
                 static_cast<long long>(Chars(Labels())), Paragraph().size());
     Collect report;

@@ -208,8 +208,15 @@ public:
         std::size_t kept = 0;
         for (std::size_t i = 0; i < n; ++i) {
             char16_t u = text[i];
-            C c = IsHigh(u) || IsLow(u) ? ClassAt(text, n, i) : static_cast<C>(bmp_[u] & kClassMask);
+            std::uint8_t entry = bmp_[u];
+            C c = static_cast<C>(entry & kClassMask);
+            if (IsHigh(u) || IsLow(u)) {
+                c = ClassAt(text, n, i);
+                surrogates_ = true;
+            }
             if (c == C::BN) continue;  // X9
+            present_ |= 1u << static_cast<unsigned>(c);
+            flags_ |= entry;
             chars[kept] = u;
             classes[kept] = c;
             pos[kept] = static_cast<std::int32_t>(i);
@@ -232,7 +239,7 @@ public:
         e_ = level_ == 1 ? C::R : C::L;
         w_.types = w_.classes;
         Weak();
-        Brackets();
+        if (flags_ & kBracket) Brackets();
         Neutrals();
         Implicit();
     }
@@ -260,6 +267,12 @@ private:
     const std::array<std::uint8_t, 0x10000>& bmp_;
     std::int32_t level_ = 0;
     C e_ = C::L;
+    // What the paragraph holds, so that rules with nothing to do are skipped.
+    std::uint32_t present_ = 0;  // bit per class
+    std::uint8_t flags_ = 0;     // kMirrored, kBracket of any unit
+    bool surrogates_ = false;
+
+    bool Has(C c) const { return present_ & (1u << static_cast<unsigned>(c)); }
 
     void Weak() {
         auto& t = w_.types;
@@ -268,25 +281,30 @@ private:
         // W1 to W3 in one pass: a mark takes its neighbour's type before W2 and W3 change it, and
         // W2 sees every type as W1 left it.
         C prev = sor, strong = sor;
-        for (auto& x : t) {
-            if (x == C::NSM) x = prev;
-            prev = x;
-            if (x == C::L || x == C::R) {
-                strong = x;
-            } else if (x == C::AL) {
-                strong = x;
-                x = C::R;
-            } else if (x == C::EN && strong == C::AL) {
-                x = C::AN;
+        bool numbers = Has(C::EN) || Has(C::AN);
+        if (Has(C::NSM) || Has(C::AL)) {
+            for (auto& x : t) {
+                if (x == C::NSM) x = prev;
+                prev = x;
+                if (x == C::L || x == C::R) {
+                    strong = x;
+                } else if (x == C::AL) {
+                    strong = x;
+                    x = C::R;
+                } else if (x == C::EN && strong == C::AL) {
+                    x = C::AN;
+                }
             }
         }
+        bool separators = Has(C::ES) || Has(C::CS) || Has(C::ET);
+        if (!numbers && !separators) return;  // W4 to W7 have nothing to change
         // W4: a left neighbour already changed in this pass counts as changed.
         for (std::size_t i = 1; i + 1 < n; ++i) {
             if (t[i] == C::ES && t[i - 1] == C::EN && t[i + 1] == C::EN) t[i] = C::EN;
             else if (t[i] == C::CS && (t[i - 1] == C::EN || t[i - 1] == C::AN) && t[i + 1] == t[i - 1]) t[i] = t[i - 1];
         }
         // W5
-        for (std::size_t i = 0; i < n;) {
+        for (std::size_t i = 0; Has(C::ET) && i < n;) {
             if (t[i] != C::ET) {
                 ++i;
                 continue;
@@ -447,7 +465,7 @@ private:
             }
         }
         // Surrogate pairs reversed with their run are put back in order.
-        for (std::size_t k = 0; k + 1 < order.size(); ++k) {
+        for (std::size_t k = 0; surrogates_ && k + 1 < order.size(); ++k) {
             std::size_t x = order[k], y = order[k + 1];
             if (IsLow(chars[x]) && IsHigh(chars[y]) && pos[x] == pos[y] + 1) {
                 std::swap(order[k], order[k + 1]);
@@ -456,11 +474,12 @@ private:
         }
         out.resize(start + order.size());
         char16_t* dst = out.data() + start;
-        for (std::size_t k = 0; k < order.size(); ++k) {
-            std::size_t x = order[k];
-            char16_t c = chars[x];
-            if ((levels[x] & 1) && (bmp_[c] & kMirrored)) c = QuillBidi::MirrorOf(c);  // L4
-            dst[k] = c;
+        for (std::size_t k = 0; k < order.size(); ++k) dst[k] = chars[order[k]];
+        if (flags_ & kMirrored) {
+            for (std::size_t k = 0; k < order.size(); ++k) {
+                std::size_t x = order[k];
+                if ((levels[x] & 1) && (bmp_[chars[x]] & kMirrored)) dst[k] = QuillBidi::MirrorOf(chars[x]);  // L4
+            }
         }
         if (indices)
             for (std::uint32_t x : order) indices->push_back(offset + pos[x]);

@@ -1,5 +1,7 @@
 #include "quillset/QuillJoining.h"
 
+#include <iterator>
+
 namespace Quillset {
 
 namespace {
@@ -62,74 +64,78 @@ constexpr std::array<char16_t, 2> kLamAlef[] = {
     {0xFEFB, 0xFEFC},  // U+0627
 };
 
-// Every letter with presentation forms lies in U+0600-06FF, so one flat page answers in constant time.
+constexpr QuillRange kRightJoining[] = {
+    {0x0622, 0x0625}, {0x0627, 0x0627}, {0x0629, 0x0629}, {0x062F, 0x0632}, {0x0648, 0x0648}, {0x0671, 0x0673},
+    {0x0675, 0x0677}, {0x0688, 0x0699}, {0x06C0, 0x06C0}, {0x06C3, 0x06CB}, {0x06CD, 0x06CD}, {0x06CF, 0x06CF},
+    {0x06D2, 0x06D3}, {0x06D5, 0x06D5}, {0x06EE, 0x06EF}, {0x0710, 0x0710}, {0x0715, 0x0719}, {0x071E, 0x071E},
+    {0x074D, 0x074D}, {0x0759, 0x075B}, {0x076B, 0x076C}, {0x0771, 0x0771}, {0x0773, 0x0774}, {0x0778, 0x0779}};
+constexpr QuillRange kNonJoining[] = {{0x0621, 0x0621}, {0x0674, 0x0674}, {0x06DD, 0x06DD}, {0x08E2, 0x08E2}};
+constexpr QuillRange kLetterRanges[] = {{0x0620, 0x063F}, {0x0641, 0x064A}, {0x066E, 0x066F}, {0x0671, 0x06D3},
+                                        {0x06D5, 0x06D5}, {0x06E5, 0x06E6}, {0x06EE, 0x06EF}, {0x06FA, 0x06FF},
+                                        {0x0750, 0x077F}, {0x08A0, 0x08BF}};
+constexpr QuillRange kMarkRanges[] = {{0x0300, 0x036F}, {0x0610, 0x061A}, {0x064B, 0x065F}, {0x0670, 0x0670},
+                                      {0x06D6, 0x06DC}, {0x06DF, 0x06E4}, {0x06E7, 0x06E8}, {0x06EA, 0x06ED},
+                                      {0x08D3, 0x08E1}, {0x08E3, 0x08FF}, {0xFE00, 0xFE0F}, {0xFE20, 0xFE2F}};
+
+constexpr QuillJoiningClass Classify(std::int32_t c) {
+    if (c == QuillJoining::Tatweel || c == QuillJoining::ZeroWidthJoiner) return QuillJoiningClass::Causing;
+    if (InRanges(c, kMarkRanges)) return QuillJoiningClass::Transparent;
+    if (InRanges(c, kNonJoining)) return QuillJoiningClass::None;
+    if (InRanges(c, kRightJoining)) return QuillJoiningClass::Right;
+    if (InRanges(c, kLetterRanges)) return QuillJoiningClass::Dual;
+    return QuillJoiningClass::None;
+}
+
+// The class of every BMP character and the forms of every letter (all in U+0600-06FF) are worked
+// out by the compiler, so a lookup is one load with nothing to initialise at run time.
 struct Tables {
-    std::array<std::array<char16_t, 4>, 256> forms{};
-    std::vector<char16_t> letters;
-    std::array<QuillJoiningClass, 0x10000> classes{};
-
-    Tables() {
-        for (const Letter& l : kPresentation) {
-            forms[l.letter - 0x0600] = l.forms;
-            letters.push_back(l.letter);
-        }
-        // The class of every BMP character is worked out once from the rule list below.
-        for (std::int32_t c = 0; c < 0x10000; ++c) classes[static_cast<std::size_t>(c)] = Classify(c);
-    }
-
-    static QuillJoiningClass Classify(std::int32_t c) {
-        if (c == QuillJoining::Tatweel || c == QuillJoining::ZeroWidthJoiner) return QuillJoiningClass::Causing;
-        if (InRanges(c, QuillJoining::MarkRanges())) return QuillJoiningClass::Transparent;
-        if (QuillJoining::NonJoining().count(c)) return QuillJoiningClass::None;
-        if (QuillJoining::RightJoining().count(c)) return QuillJoiningClass::Right;
-        if (InRanges(c, QuillJoining::LetterRanges())) return QuillJoiningClass::Dual;
-        return QuillJoiningClass::None;
-    }
+    std::uint8_t classes[0x10000]{};
+    std::array<char16_t, 4> forms[256]{};
 };
 
-const Tables& T() {
-    static const Tables tables;
-    return tables;
+constexpr Tables MakeTables() {
+    Tables t{};
+    // Every character the rules give a class other than None lies in these spans.
+    for (QuillRange span : {QuillRange{0x0300, 0x08FF}, QuillRange{0xFE00, 0xFE2F}, QuillRange{0x200D, 0x200D}})
+        for (std::int32_t c = span.First; c <= span.Last; ++c) t.classes[c] = static_cast<std::uint8_t>(Classify(c));
+    for (const Letter& l : kPresentation) t.forms[l.letter - 0x0600] = l.forms;
+    return t;
+}
+
+constexpr Tables kTables = MakeTables();
+
+std::vector<QuillRange> Rows(const QuillRange* first, const QuillRange* last) { return {first, last}; }
+
+std::unordered_set<std::int32_t> Set(const QuillRange* first, const QuillRange* last) {
+    std::unordered_set<std::int32_t> s;
+    for (; first != last; ++first)
+        for (std::int32_t c = first->First; c <= first->Last; ++c) s.insert(c);
+    return s;
 }
 
 }  // namespace
 
 const std::unordered_set<std::int32_t>& QuillJoining::RightJoining() {
-    static const std::unordered_set<std::int32_t> set = [] {
-        std::unordered_set<std::int32_t> s;
-        const Range rows[] = {{0x0622, 0x0625}, {0x0627, 0x0627}, {0x0629, 0x0629}, {0x062F, 0x0632},
-                              {0x0648, 0x0648}, {0x0671, 0x0673}, {0x0675, 0x0677}, {0x0688, 0x0699},
-                              {0x06C0, 0x06C0}, {0x06C3, 0x06CB}, {0x06CD, 0x06CD}, {0x06CF, 0x06CF},
-                              {0x06D2, 0x06D3}, {0x06D5, 0x06D5}, {0x06EE, 0x06EF}, {0x0710, 0x0710},
-                              {0x0715, 0x0719}, {0x071E, 0x071E}, {0x074D, 0x074D}, {0x0759, 0x075B},
-                              {0x076B, 0x076C}, {0x0771, 0x0771}, {0x0773, 0x0774}, {0x0778, 0x0779}};
-        for (const Range& r : rows)
-            for (std::int32_t c = r.First; c <= r.Last; ++c) s.insert(c);
-        return s;
-    }();
+    static const auto set = Set(std::begin(kRightJoining), std::end(kRightJoining));
     return set;
 }
 
 const std::unordered_set<std::int32_t>& QuillJoining::NonJoining() {
-    static const std::unordered_set<std::int32_t> set = {0x0621, 0x0674, 0x06DD, 0x08E2};
+    static const auto set = Set(std::begin(kNonJoining), std::end(kNonJoining));
     return set;
 }
 
 const std::vector<QuillJoining::Range>& QuillJoining::LetterRanges() {
-    static const std::vector<Range> rows = {{0x0620, 0x063F}, {0x0641, 0x064A}, {0x066E, 0x066F}, {0x0671, 0x06D3},
-                                            {0x06D5, 0x06D5}, {0x06E5, 0x06E6}, {0x06EE, 0x06EF}, {0x06FA, 0x06FF},
-                                            {0x0750, 0x077F}, {0x08A0, 0x08BF}};
+    static const auto rows = Rows(std::begin(kLetterRanges), std::end(kLetterRanges));
     return rows;
 }
 
 const std::vector<QuillJoining::Range>& QuillJoining::MarkRanges() {
-    static const std::vector<Range> rows = {{0x0300, 0x036F}, {0x0610, 0x061A}, {0x064B, 0x065F}, {0x0670, 0x0670},
-                                            {0x06D6, 0x06DC}, {0x06DF, 0x06E4}, {0x06E7, 0x06E8}, {0x06EA, 0x06ED},
-                                            {0x08D3, 0x08E1}, {0x08E3, 0x08FF}, {0xFE00, 0xFE0F}, {0xFE20, 0xFE2F}};
+    static const auto rows = Rows(std::begin(kMarkRanges), std::end(kMarkRanges));
     return rows;
 }
 
-QuillJoiningClass QuillJoining::ClassOf(char16_t c) { return T().classes[c]; }
+QuillJoiningClass QuillJoining::ClassOf(char16_t c) { return static_cast<QuillJoiningClass>(kTables.classes[c]); }
 
 bool QuillJoining::NeedsShaping(const std::u16string& text) {
     for (char16_t c : text)
@@ -140,7 +146,7 @@ bool QuillJoining::NeedsShaping(const std::u16string& text) {
 char16_t QuillJoining::PresentationForm(char16_t letter, QuillForm form) {
     auto f = static_cast<std::size_t>(form);
     if (letter < 0x0600 || letter > 0x06FF || f > 3) return 0;
-    return T().forms[letter - 0x0600][f];
+    return kTables.forms[letter - 0x0600][f];
 }
 
 std::optional<std::array<char16_t, 2>> QuillJoining::LamAlef(char16_t alef) {
@@ -150,6 +156,13 @@ std::optional<std::array<char16_t, 2>> QuillJoining::LamAlef(char16_t alef) {
     return pair;
 }
 
-const std::vector<char16_t>& QuillJoining::PresentationLetters() { return T().letters; }
+const std::vector<char16_t>& QuillJoining::PresentationLetters() {
+    static const std::vector<char16_t> letters = [] {
+        std::vector<char16_t> v;
+        for (const Letter& l : kPresentation) v.push_back(l.letter);
+        return v;
+    }();
+    return letters;
+}
 
 }  // namespace Quillset

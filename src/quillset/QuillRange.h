@@ -11,13 +11,13 @@ struct QuillRange {
 };
 
 template <class Ranges>
-bool InRanges(std::int32_t c, const Ranges& ranges) {
+constexpr bool InRanges(std::int32_t c, const Ranges& ranges) {
     for (const QuillRange& r : ranges)
         if (c >= r.First && c <= r.Last) return true;
     return false;
 }
 
-inline bool InRanges(std::int32_t c, std::initializer_list<QuillRange> ranges) {
+constexpr bool InRanges(std::int32_t c, std::initializer_list<QuillRange> ranges) {
     return InRanges<std::initializer_list<QuillRange>>(c, ranges);
 }
 

@@ -258,6 +258,10 @@ std::u16string QuillRichText::Reorder(const std::u16string& text, std::int32_t d
 std::u16string QuillRichText::ReorderLines(const std::u16string& text, const std::vector<std::int32_t>* lineStarts,
                                            std::int32_t direction, bool dropHanging) {
     if (text.empty()) return text;
+    // One untagged paragraph without wrapping is plain bidirectional reordering; skip the bookkeeping.
+    if (!dropHanging && (!lineStarts || lineStarts->empty()) && text.find_first_of(u"\n\r") == std::u16string::npos &&
+        !HasTags(text))
+        return QuillBidi::ReorderLines(text, direction, nullptr, nullptr);
     QuillScratch<ReorderWork> work;
     Parsed& p = work->parsed;
     ParseInto(text, p);

@@ -46,12 +46,19 @@ std::u16string ShapeWith(const std::u16string& text, FormFn resolve, LigatureFn 
     classes.resize(n);
     for (std::size_t i = 0; i < n; ++i) classes[i] = QuillJoining::ClassOf(text[i]);
 
-    std::u16string out;
-    out.reserve(n);
-    if (indices) indices->reserve(n);
+    // The output is never longer than the input: write in place, then trim.
+    std::u16string out(n, u'\0');
+    char16_t* o = out.data();
+    std::int32_t* ix = nullptr;
+    if (indices) {
+        indices->resize(n);
+        ix = indices->data();
+    }
+    std::size_t m = 0;
     auto emit = [&](char16_t c, std::size_t at) {
-        out.push_back(c);
-        if (indices) indices->push_back(static_cast<std::int32_t>(at));
+        o[m] = c;
+        if (ix) ix[m] = static_cast<std::int32_t>(at);
+        ++m;
     };
     for (std::size_t i = 0; i < n; ++i) {
         char16_t c = text[i];
@@ -73,6 +80,8 @@ std::u16string ShapeWith(const std::u16string& text, FormFn resolve, LigatureFn 
         char16_t g = resolve(c, f);
         emit(g != 0 ? g : c, i);
     }
+    out.resize(m);
+    if (indices) indices->resize(m);
     return out;
 }
 
@@ -85,9 +94,18 @@ std::u16string QuillShaper::Shape(const std::u16string& text, std::vector<std::i
 std::u16string QuillShaper::Shape(const std::u16string& text, const FormResolver& resolve,
                                   const LigatureResolver& resolveLigature, std::vector<std::int32_t>* indices) {
     if (!resolve && !resolveLigature) return Shape(text, indices);
-    if (!resolve) return ShapeWith(text, QuillJoining::PresentationForm, resolveLigature, indices);
-    if (!resolveLigature) return ShapeWith(text, resolve, DefaultLigature, indices);
-    return ShapeWith(text, resolve, resolveLigature, indices);
+    // A caller's resolver that throws leaves the text unshaped.
+    try {
+        if (!resolve) return ShapeWith(text, QuillJoining::PresentationForm, resolveLigature, indices);
+        if (!resolveLigature) return ShapeWith(text, resolve, DefaultLigature, indices);
+        return ShapeWith(text, resolve, resolveLigature, indices);
+    } catch (...) {
+        if (indices) {
+            indices->clear();
+            FillIdentity(indices, text);
+        }
+        return text;
+    }
 }
 
 char16_t QuillShaper::DefaultLigature(char16_t alef, QuillForm form) {

@@ -66,6 +66,10 @@ TEST(QuillShaper, AsksTheResolvers) {
     // Missing resolvers are the standard ones.
     EXPECT_EQ(QuillShaper::Shape(u"\u0644\u0627", nullptr, nullptr, &indices), u"\uFEFB");
     EXPECT_EQ(QuillShaper::Shape(u"\u0644\u0627", form, nullptr, &indices), u"\uFEFB");
+    // A resolver that throws leaves the text as it is.
+    auto throws = [](char16_t, QuillForm) -> char16_t { throw 1; };
+    EXPECT_EQ(QuillShaper::Shape(u"\u0628\u200C\u0628", throws, nullptr, &indices), u"\u0628\u200C\u0628");
+    EXPECT_EQ(indices, (Indices{0, 1, 2}));
 }
 
 TEST(QuillShaper, HelperOperations) {
