@@ -1,0 +1,374 @@
+#include "core/Db.h"
+
+#include "core/ArgumentNull.h"
+#include "core/Days.h"
+#include "core/Ids.h"
+#include "core/J.h"
+#include "core/Kinds.h"
+#include "core/Utf16.h"
+
+namespace Tavrel::Core {
+
+// One kind's records in first-insertion order. The id set holds positions into docs and hashes
+// the record's own id, so no id is stored twice; a replaced record keeps its position.
+struct Db::KindMap {
+    struct IdHash {
+        using is_transparent = void;
+        const KindMap* map;
+        std::size_t operator()(std::size_t at) const { return (*this)(std::string_view(map->docs[at]->Id)); }
+        std::size_t operator()(std::string_view id) const { return std::hash<std::string_view>{}(id); }
+    };
+    struct IdEq {
+        using is_transparent = void;
+        const KindMap* map;
+        bool operator()(std::size_t a, std::size_t b) const { return a == b; }
+        bool operator()(std::size_t at, std::string_view id) const { return map->docs[at]->Id == id; }
+        bool operator()(std::string_view id, std::size_t at) const { return map->docs[at]->Id == id; }
+    };
+
+    explicit KindMap(std::string_view k) : kind(k), ids(0, IdHash{this}, IdEq{this}) {}
+    KindMap(const KindMap&) = delete;
+    KindMap& operator=(const KindMap&) = delete;
+
+    const DocPtr* Find(std::string_view id) const {
+        auto it = ids.find(id);
+        return it == ids.end() ? nullptr : &docs[*it];
+    }
+
+    std::string kind;
+    DocList docs;
+    std::unordered_set<std::size_t, IdHash, IdEq> ids;
+};
+
+const Db::DocList Db::EmptyList;
+
+namespace {
+constexpr std::string_view kCompletion = Kinds::Completion;
+constexpr std::string_view kPartitionPrefix = "completion-";
+constexpr std::string_view kMisc = "completion-misc";
+
+// The text of a data key as J::Str reads it, without a copy when it is stored as a string.
+std::string_view TextOf(const Doc& doc, std::string_view key, std::string& scratch) {
+    const Json& v = doc.Data->Get(key);
+    if (v.IsString()) return v.AsString();
+    if (v.IsNull()) return {};
+    scratch = J::Text(v, false);
+    return scratch;
+}
+
+// Appends the first `units` UTF-16 units of a UTF-8 text; false when it has fewer. A supplementary
+// character cut in half leaves its high surrogate, as the UTF-16 text would.
+bool AppendUnits(std::string& out, std::string_view s, std::size_t units) {
+    if (s.size() >= units) {
+        bool ascii = true;
+        for (std::size_t i = 0; i < units; ++i) ascii = ascii && static_cast<unsigned char>(s[i]) < 0x80;
+        if (ascii) {
+            out.append(s.substr(0, units));
+            return true;
+        }
+    }
+    std::size_t start = out.size();
+    std::size_t taken = 0, i = 0;
+    while (taken < units && i < s.size()) {
+        char32_t cp = 0;
+        std::size_t len = Utf16::Decode(s, i, cp);
+        if (len == 0) {  // a stray byte counts as one unit
+            out += s[i++];
+            ++taken;
+            continue;
+        }
+        if (cp >= 0x10000) {
+            if (taken + 2 > units) {
+                Utf16::Append(out, static_cast<char32_t>(0xD800 + ((cp - 0x10000) >> 10)));
+                ++taken;
+                break;
+            }
+            taken += 2;
+        } else {
+            ++taken;
+        }
+        out.append(s.substr(i, len));
+        i += len;
+    }
+    if (taken < units) {
+        out.resize(start);
+        return false;
+    }
+    return true;
+}
+
+void PartitionInto(const Doc& doc, std::string& out, std::string& scratch) {
+    out.clear();
+    if (doc.Kind != kCompletion) {
+        out = doc.Kind;
+        return;
+    }
+    out.append(kPartitionPrefix);
+    if (!AppendUnits(out, TextOf(doc, "day", scratch), 7)) out = kMisc;
+}
+}  // namespace
+
+// ---- Event ----
+
+std::size_t Db::Event::Add(Handler handler) {
+    std::size_t token = next_++;
+    handlers_.emplace_back(token, std::move(handler));
+    return token;
+}
+
+void Db::Event::Remove(std::size_t token) {
+    for (auto it = handlers_.begin(); it != handlers_.end(); ++it)
+        if (it->first == token) {
+            handlers_.erase(it);
+            return;
+        }
+}
+
+// ---- Docs ----
+
+Db::Docs::iterator::iterator(const std::vector<std::unique_ptr<KindMap>>* kinds, std::size_t kind,
+                             std::size_t kindEnd, bool deleted)
+    : kinds_(kinds), kind_(kind), kindEnd_(kindEnd), deleted_(deleted) {
+    Settle();
+}
+
+// Moves to the next record the walk yields (this one included), or to the end.
+void Db::Docs::iterator::Settle() {
+    while (kind_ < kindEnd_) {
+        const DocList& docs = (*kinds_)[kind_]->docs;
+        while (at_ < docs.size() && !deleted_ && docs[at_]->Deleted) ++at_;
+        if (at_ < docs.size()) return;
+        ++kind_;
+        at_ = 0;
+    }
+    at_ = 0;
+}
+
+Db::Docs::iterator::reference Db::Docs::iterator::operator*() const { return (*kinds_)[kind_]->docs[at_]; }
+
+Db::Docs::iterator& Db::Docs::iterator::operator++() {
+    ++at_;
+    Settle();
+    return *this;
+}
+
+// ---- Db ----
+
+Db::Db() {
+    for (auto kind : Kinds::All) MapFor(kind);
+}
+
+Db::~Db() = default;
+
+std::string Db::Key(std::string_view kind, std::string_view id) {
+    std::string key;
+    key.reserve(kind.size() + 1 + id.size());
+    key.append(kind).append("/").append(id);
+    return key;
+}
+
+std::string Db::PartitionOf(const Doc& doc) {
+    std::string out, scratch;
+    PartitionInto(doc, out, scratch);
+    return out;
+}
+
+Db::KindMap* Db::Find(std::string_view kind) const {
+    auto it = kindIndex_.find(kind);
+    return it == kindIndex_.end() ? nullptr : it->second;
+}
+
+Db::KindMap& Db::MapFor(std::string_view kind) {
+    if (KindMap* map = Find(kind)) return *map;
+    byKind_.push_back(std::make_unique<KindMap>(kind));
+    KindMap* map = byKind_.back().get();
+    kindIndex_.emplace(std::string(kind), map);
+    return *map;
+}
+
+DocPtr Db::Get(std::string_view kind, std::string_view id) const {
+    const KindMap* map = Find(kind);
+    if (!map) return nullptr;
+    const DocPtr* doc = map->Find(id);
+    return doc ? *doc : nullptr;
+}
+
+Db::Docs Db::All(std::string_view kind, bool includeDeleted) const {
+    for (std::size_t k = 0; k < byKind_.size(); ++k)
+        if (byKind_[k]->kind == kind) return Docs(&byKind_, k, k + 1, includeDeleted);
+    return Docs(&byKind_, 0, 0, includeDeleted);
+}
+
+std::size_t Db::Count(std::string_view kind, bool includeDeleted) const {
+    const KindMap* map = Find(kind);
+    if (!map) return 0;
+    if (includeDeleted) return map->docs.size();
+    std::size_t n = 0;
+    for (const auto& doc : map->docs) n += doc->Deleted ? 0 : 1;
+    return n;
+}
+
+Db::Docs Db::Everything() const { return Docs(&byKind_, 0, byKind_.size(), true); }
+
+const Db::DocList& Db::CompletionsOn(std::int32_t day) const {
+    auto it = completionsByDay_.find(std::string_view(Days::Key(day)));
+    return it == completionsByDay_.end() ? EmptyList : it->second;
+}
+
+const Db::DocList& Db::CompletionsOf(std::string_view taskId) const {
+    auto it = completionsByTask_.find(taskId);
+    return it == completionsByTask_.end() ? EmptyList : it->second;
+}
+
+DocPtr Db::CompletionFor(std::string_view taskId, std::int32_t day) const {
+    DocPtr doc = Get(kCompletion, Ids::Completion(taskId, day));
+    return doc && !doc->Deleted ? doc : nullptr;
+}
+
+DocPtr Db::SettingsDoc() {
+    if (DocPtr doc = Get(Kinds::Settings, Ids::SettingsId)) return doc;
+    auto doc = std::make_shared<Doc>(Kinds::Settings, Ids::SettingsId);
+    Insert(doc);
+    return doc;
+}
+
+bool Db::HasRealSettings() const {
+    DocPtr doc = Get(Kinds::Settings, Ids::SettingsId);
+    return doc && doc->UpdatedAt > 0;
+}
+
+void Db::Insert(const DocPtr& doc) {
+    KindMap& map = MapFor(doc->Kind);
+    auto it = map.ids.find(std::string_view(doc->Id));
+    if (it != map.ids.end()) {
+        map.docs[*it] = doc;
+    } else {
+        map.docs.push_back(doc);
+        map.ids.insert(map.docs.size() - 1);
+    }
+    if (doc->Kind != kCompletion || doc->Deleted) return;
+    std::string scratch;
+    AddTo(completionsByDay_, TextOf(*doc, "day", scratch), doc);
+    AddTo(completionsByTask_, TextOf(*doc, "taskId", scratch), doc);
+}
+
+void Db::RemoveFromIndexes(const DocPtr& old) {
+    if (!old || old->Kind != kCompletion) return;
+    std::string scratch;
+    RemoveFrom(completionsByDay_, TextOf(*old, "day", scratch), old);
+    RemoveFrom(completionsByTask_, TextOf(*old, "taskId", scratch), old);
+}
+
+void Db::AddTo(Index& index, std::string_view key, const DocPtr& doc) {
+    if (key.empty()) return;
+    auto it = index.find(key);
+    if (it == index.end()) it = index.emplace(std::string(key), DocList{}).first;
+    it->second.push_back(doc);
+}
+
+void Db::RemoveFrom(Index& index, std::string_view key, const DocPtr& doc) {
+    if (key.empty()) return;
+    auto it = index.find(key);
+    if (it == index.end()) return;
+    DocList& list = it->second;
+    for (std::size_t i = list.size(); i-- > 0;)
+        if (list[i] == doc || list[i]->Id == doc->Id) list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+}
+
+void Db::Bump() { version_ = static_cast<std::int32_t>(static_cast<std::uint32_t>(version_) + 1u); }
+
+void Db::Replace(const DocPtr& old, const DocPtr& doc) {
+    RemoveFromIndexes(old);
+    Insert(doc);
+    UnsavedPartitions.insert(PartitionOf(*doc));
+    if (old) UnsavedPartitions.insert(PartitionOf(*old));
+    Bump();
+}
+
+void Db::Raise(const DocPtr& doc) {
+    if (Changed.Empty()) return;
+    auto handlers = Changed.handlers_;  // a handler may subscribe or unsubscribe
+    try {
+        for (auto& [token, handler] : handlers)
+            if (handler) handler(doc);
+    } catch (...) {
+        // A failing listener must not undo or interrupt the write that raised it.
+    }
+}
+
+void Db::Put(const DocPtr& doc, std::int64_t now) {
+    if (!doc) throw ArgumentNull("doc");
+    DocPtr old = Get(doc->Kind, doc->Id);
+    std::int64_t floor = old ? old->UpdatedAt + 1 : 1;
+    doc->UpdatedAt = now > floor ? now : floor;
+    if (doc->CreatedAt <= 0) doc->CreatedAt = old && old->CreatedAt > 0 ? old->CreatedAt : now;
+    Replace(old, doc);
+    Unsynced.insert(Key(doc->Kind, doc->Id));
+    Raise(doc);
+}
+
+void Db::Delete(std::string_view kind, std::string_view id, std::int64_t now) {
+    DocPtr doc = Get(kind, id);
+    if (!doc || doc->Deleted) return;
+    DocPtr tomb = doc->Copy();
+    tomb->Deleted = true;
+    Put(tomb, now);
+}
+
+bool Db::ApplyRemote(const DocPtr& remote) {
+    if (!remote) return false;
+    DocPtr old = Get(remote->Kind, remote->Id);
+    std::string key = Key(remote->Kind, remote->Id);
+    if (old) {
+        bool unsynced = Unsynced.count(key) > 0;
+        if (unsynced && remote->UpdatedAt < old->UpdatedAt) return false;
+        if (!unsynced && remote->UpdatedAt == old->UpdatedAt && remote->Deleted == old->Deleted) return false;
+    }
+    Replace(old, remote);
+    Unsynced.erase(key);
+    Raise(remote);
+    return true;
+}
+
+void Db::Load(const DocPtr& doc) {
+    if (!doc) return;
+    DocPtr old = Get(doc->Kind, doc->Id);
+    if (old && old->UpdatedAt > doc->UpdatedAt) return;
+    RemoveFromIndexes(old);
+    Insert(doc);
+}
+
+void Db::MarkSynced(std::string_view kind, std::string_view id, std::int64_t updatedAt) {
+    DocPtr doc = Get(kind, id);
+    if (doc && doc->UpdatedAt == updatedAt) Unsynced.erase(Key(kind, id));
+}
+
+Db::DocList Db::DocsInPartition(std::string_view partition) const {
+    DocList out;
+    std::string part, scratch;
+    for (const auto& map : byKind_) {
+        if (map->kind == kCompletion) {
+            for (const auto& doc : map->docs) {
+                PartitionInto(*doc, part, scratch);
+                if (part == partition) out.push_back(doc);
+            }
+        } else if (map->kind == partition) {
+            out.insert(out.end(), map->docs.begin(), map->docs.end());
+        }
+    }
+    return out;
+}
+
+void Db::Clear() {
+    for (auto& map : byKind_) {
+        map->ids.clear();
+        map->docs.clear();
+    }
+    completionsByDay_.clear();
+    completionsByTask_.clear();
+    UnsavedPartitions.clear();
+    Unsynced.clear();
+    Bump();
+}
+
+}  // namespace Tavrel::Core

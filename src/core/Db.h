@@ -1,0 +1,162 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "core/Doc.h"
+
+namespace Tavrel::Core {
+
+// The one in-memory store of every record, with the bookkeeping that saving and syncing need.
+// Records are never removed (a delete stores a tombstone) except by Clear; each kind keeps its
+// records in first-insertion order. Main thread only.
+class Db {
+public:
+    using DocList = std::vector<DocPtr>;
+    using Handler = std::function<void(const DocPtr&)>;
+
+    // Raised after Put or ApplyRemote has stored a record. A handler that throws is dropped for
+    // that record (and the handlers after it are skipped); the store is already updated.
+    class Event {
+    public:
+        // Returns a token for Remove.
+        std::size_t Add(Handler handler);
+        void Remove(std::size_t token);
+        bool Empty() const { return handlers_.empty(); }
+
+    private:
+        friend class Db;
+        std::vector<std::pair<std::size_t, Handler>> handlers_;
+        std::size_t next_ = 1;
+    };
+
+private:
+    struct KindMap;
+
+public:
+    // A lazy walk over stored records in map order; nothing is copied. The store must not change
+    // while a walk is in progress.
+    class Docs {
+    public:
+        class iterator {
+        public:
+            using value_type = DocPtr;
+            using difference_type = std::ptrdiff_t;
+            using reference = const DocPtr&;
+            using pointer = const DocPtr*;
+            using iterator_category = std::forward_iterator_tag;
+
+            iterator() = default;
+            reference operator*() const;
+            pointer operator->() const { return &**this; }
+            iterator& operator++();
+            iterator operator++(int) {
+                iterator was = *this;
+                ++*this;
+                return was;
+            }
+            bool operator==(const iterator& o) const { return kind_ == o.kind_ && at_ == o.at_; }
+
+        private:
+            friend class Docs;
+            iterator(const std::vector<std::unique_ptr<KindMap>>* kinds, std::size_t kind, std::size_t kindEnd,
+                     bool deleted);
+            void Settle();
+            const std::vector<std::unique_ptr<KindMap>>* kinds_ = nullptr;
+            std::size_t kind_ = 0, kindEnd_ = 0, at_ = 0;
+            bool deleted_ = true;
+        };
+
+        iterator begin() const { return iterator(kinds_, first_, end_, deleted_); }
+        iterator end() const { return iterator(kinds_, end_, end_, deleted_); }
+
+    private:
+        friend class Db;
+        Docs(const std::vector<std::unique_ptr<KindMap>>* kinds, std::size_t first, std::size_t end, bool deleted)
+            : kinds_(kinds), first_(first), end_(end), deleted_(deleted) {}
+        const std::vector<std::unique_ptr<KindMap>>* kinds_;
+        std::size_t first_, end_;
+        bool deleted_;
+    };
+
+    Db();
+    ~Db();
+    Db(const Db&) = delete;
+    Db& operator=(const Db&) = delete;
+
+    static std::string Key(std::string_view kind, std::string_view id);
+    // The record's kind; for completions "completion-" + the first seven characters (UTF-16
+    // units) of its "day" text, which is "yyyy-MM" of a day key, or "completion-misc".
+    static std::string PartitionOf(const Doc& doc);
+
+    // Deleted or not; null when absent.
+    DocPtr Get(std::string_view kind, std::string_view id) const;
+    Docs All(std::string_view kind, bool includeDeleted = false) const;
+    std::size_t Count(std::string_view kind, bool includeDeleted = false) const;
+    // Every record, tombstones included: kinds in Kinds::All order, then kinds met later.
+    Docs Everything() const;
+
+    // Live completions by day and by task, in insertion order (a replaced one moves to the end).
+    // The lists belong to the store and stay valid until Clear.
+    const DocList& CompletionsOn(std::int32_t day) const;
+    const DocList& CompletionsOf(std::string_view taskId) const;
+    DocPtr CompletionFor(std::string_view taskId, std::int32_t day) const;
+
+    // The settings record, inserted unstamped (and unsaved, unsynced, no event) when missing.
+    DocPtr SettingsDoc();
+    bool HasRealSettings() const;
+
+    // Stamps (UpdatedAt always grows) and stores doc itself; throws ArgumentNull for null.
+    void Put(const DocPtr& doc, std::int64_t now);
+    // Stores a tombstone copy of a live record; absent or already deleted records are left alone.
+    void Delete(std::string_view kind, std::string_view id, std::int64_t now);
+    // Takes the service's copy unless the local one is unsynced and newer, or synced and the same.
+    bool ApplyRemote(const DocPtr& remote);
+    // A record read from the device's files: the newer stamp wins, a tie goes to the later call.
+    // No bookkeeping, no event.
+    void Load(const DocPtr& doc);
+    void MarkSynced(std::string_view kind, std::string_view id, std::int64_t updatedAt);
+    DocList DocsInPartition(std::string_view partition) const;
+    void Clear();
+
+    std::int32_t Version() const { return version_; }
+
+    std::unordered_set<std::string> UnsavedPartitions;
+    std::unordered_set<std::string> Unsynced;
+    Event Changed;
+
+    static const DocList EmptyList;
+
+private:
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    using Index = std::unordered_map<std::string, DocList, TextHash, std::equal_to<>>;
+
+    KindMap* Find(std::string_view kind) const;
+    KindMap& MapFor(std::string_view kind);
+    void Insert(const DocPtr& doc);
+    void Replace(const DocPtr& old, const DocPtr& doc);
+    void RemoveFromIndexes(const DocPtr& old);
+    void Raise(const DocPtr& doc);
+    void Bump();
+    static void AddTo(Index& index, std::string_view key, const DocPtr& doc);
+    static void RemoveFrom(Index& index, std::string_view key, const DocPtr& doc);
+
+    std::vector<std::unique_ptr<KindMap>> byKind_;
+    std::unordered_map<std::string, KindMap*, TextHash, std::equal_to<>> kindIndex_;
+    Index completionsByDay_;
+    Index completionsByTask_;
+    std::int32_t version_ = 0;
+};
+
+}  // namespace Tavrel::Core
