@@ -75,15 +75,12 @@ void ReadLogs(const Json& file, std::vector<LogEntry>& into) {
             if (auto e = LogEntry::FromJson(item.AsMap())) into.push_back(std::move(*e));
 }
 
-// Names of the folder's entries in listing order; directories are not files and are left out.
+// Names of the folder's entries in listing order. Whatever sits under a data file's name is
+// listed, so that something in its place that cannot be read is reported, not overwritten.
 std::vector<std::string> ListFiles(const fs::path& root, std::error_code& ec) {
     std::vector<std::string> names;
     fs::directory_iterator it(root, ec);
-    for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
-        std::error_code kind;
-        if (it->is_directory(kind)) continue;
-        names.push_back(FileName(it->path()));
-    }
+    for (; !ec && it != fs::directory_iterator(); it.increment(ec)) names.push_back(FileName(it->path()));
     return names;
 }
 }  // namespace
@@ -406,9 +403,13 @@ bool Store::Save() {
     if (metaCurrent) metaDirty_ = false;
 
     if (outboxDirty_) {
-        auto file = Versioned();
-        file->Set("logs", OutboxList(Outbox));
-        if (Writable(std::string(kOutbox)) && Write(PathOf(kOutbox), Json(file))) outboxDirty_ = false;
+        bool written = false;
+        if (Writable(std::string(kOutbox))) {  // merges a file that reads again before it is replaced
+            auto file = Versioned();
+            file->Set("logs", OutboxList(Outbox));
+            written = Write(PathOf(kOutbox), Json(file));
+        }
+        if (written) outboxDirty_ = false;
         else ok = false;
     }
 
