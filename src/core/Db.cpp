@@ -1,5 +1,7 @@
 #include "core/Db.h"
 
+#include <algorithm>
+
 #include "core/ArgumentNull.h"
 #include "core/Days.h"
 #include "core/Ids.h"
@@ -9,35 +11,67 @@
 
 namespace Tavrel::Core {
 
-// One kind's records in first-insertion order. The id set holds positions into docs and hashes
-// the record's own id, so no id is stored twice; a replaced record keeps its position.
+// One kind's records in first-insertion order, found by id through an open-addressing table of
+// 32-bit hash and position pairs: a lookup touches one flat slot array and only the record whose
+// hash matches, and no id is stored twice. A replaced record keeps its position. Records are
+// never taken out one by one, so the table needs no deletion.
 struct Db::KindMap {
-    struct IdHash {
-        using is_transparent = void;
-        const KindMap* map;
-        std::size_t operator()(std::size_t at) const { return (*this)(std::string_view(map->docs[at]->Id)); }
-        std::size_t operator()(std::string_view id) const { return std::hash<std::string_view>{}(id); }
-    };
-    struct IdEq {
-        using is_transparent = void;
-        const KindMap* map;
-        bool operator()(std::size_t a, std::size_t b) const { return a == b; }
-        bool operator()(std::size_t at, std::string_view id) const { return map->docs[at]->Id == id; }
-        bool operator()(std::string_view id, std::size_t at) const { return map->docs[at]->Id == id; }
-    };
-
-    explicit KindMap(std::string_view k) : kind(k), ids(0, IdHash{this}, IdEq{this}) {}
+    explicit KindMap(std::string_view k) : kind(k) {}
     KindMap(const KindMap&) = delete;
     KindMap& operator=(const KindMap&) = delete;
 
-    const DocPtr* Find(std::string_view id) const {
-        auto it = ids.find(id);
-        return it == ids.end() ? nullptr : &docs[*it];
+    static std::uint32_t HashOf(std::string_view id) {
+        std::size_t h = std::hash<std::string_view>{}(id);
+        return static_cast<std::uint32_t>(h ^ (static_cast<std::uint64_t>(h) >> 32));
     }
 
+    // The position of the record with this id, or npos.
+    std::size_t Find(std::string_view id, std::uint32_t hash) const {
+        if (slots.empty()) return npos;
+        std::size_t mask = slots.size() - 1;
+        for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+            std::uint64_t slot = slots[i];
+            if (slot == 0) return npos;
+            std::size_t at = static_cast<std::uint32_t>(slot) - 1;
+            if (static_cast<std::uint32_t>(slot >> 32) == hash && docs[at]->Id == id) return at;
+        }
+    }
+
+    const DocPtr* Find(std::string_view id) const {
+        std::size_t at = Find(id, HashOf(id));
+        return at == npos ? nullptr : &docs[at];
+    }
+
+    void Append(const DocPtr& doc, std::uint32_t hash) {
+        docs.push_back(doc);
+        if ((docs.size() + 1) * 2 > slots.size()) Grow();
+        Place(hash, docs.size() - 1);
+    }
+
+    void Place(std::uint32_t hash, std::size_t at) {
+        std::size_t mask = slots.size() - 1;
+        std::size_t i = hash & mask;
+        while (slots[i] != 0) i = (i + 1) & mask;
+        slots[i] = (static_cast<std::uint64_t>(hash) << 32) | static_cast<std::uint32_t>(at + 1);
+    }
+
+    // Doubles the table, which stays at most half full; the stored hashes place every slot again.
+    void Grow() {
+        std::vector<std::uint64_t> old = std::move(slots);
+        slots.assign(std::max<std::size_t>(16, old.size() * 2), 0);
+        for (std::uint64_t slot : old)
+            if (slot != 0) Place(static_cast<std::uint32_t>(slot >> 32), static_cast<std::uint32_t>(slot) - 1);
+    }
+
+    void Clear() {
+        docs.clear();
+        slots.clear();
+    }
+
+    static constexpr std::size_t npos = static_cast<std::size_t>(-1);
     std::string kind;
     DocList docs;
-    std::unordered_set<std::size_t, IdHash, IdEq> ids;
+    std::vector<std::uint64_t> slots;
 };
 
 const Db::DocList Db::EmptyList;
@@ -179,11 +213,12 @@ Db::KindMap* Db::Find(std::string_view kind) const {
 }
 
 Db::KindMap& Db::MapFor(std::string_view kind) {
-    if (KindMap* map = Find(kind)) return *map;
+    if (last_ && last_->kind == kind) return *last_;  // loading walks one kind at a time
+    if (KindMap* map = Find(kind)) return *(last_ = map);
     byKind_.push_back(std::make_unique<KindMap>(kind));
     KindMap* map = byKind_.back().get();
     kindIndex_.emplace(std::string(kind), map);
-    return *map;
+    return *(last_ = map);
 }
 
 DocPtr Db::Get(std::string_view kind, std::string_view id) const {
@@ -239,13 +274,49 @@ bool Db::HasRealSettings() const {
 
 void Db::Insert(const DocPtr& doc) {
     KindMap& map = MapFor(doc->Kind);
-    auto it = map.ids.find(std::string_view(doc->Id));
-    if (it != map.ids.end()) {
-        map.docs[*it] = doc;
+    std::uint32_t hash = KindMap::HashOf(doc->Id);
+    Place(map, doc, map.Find(doc->Id, hash), hash);
+}
+
+// Stores doc at its id's position (`at`, or npos for a new id); the caller has taken the record it
+// replaces out of the completion indexes.
+void Db::Place(KindMap& map, const DocPtr& doc, std::size_t at, std::uint32_t hash) {
+    DocPtr old;
+    if (at == KindMap::npos) {
+        map.Append(doc, hash);
+        at = map.docs.size() - 1;
     } else {
-        map.docs.push_back(doc);
-        map.ids.insert(map.docs.size() - 1);
+        old = std::move(map.docs[at]);
+        map.docs[at] = doc;
     }
+    if (doc->Kind != kCompletion) return;
+    TrackMonth(old.get(), *doc, at);
+    AddToIndexes(doc);
+}
+
+// Completion positions by partition, so that saving one month never walks every completion.
+void Db::TrackMonth(const Doc* old, const Doc& doc, std::size_t at) {
+    std::string scratch;
+    PartitionInto(doc, part_, scratch);
+    if (old) {
+        std::string was;
+        PartitionInto(*old, was, scratch);
+        if (was == part_) return;
+        if (auto it = months_.find(was); it != months_.end()) {
+            auto& list = it->second;
+            list.erase(std::remove(list.begin(), list.end(), at), list.end());
+        }
+    }
+    if (!lastMonth_ || lastMonthName_ != part_) {
+        auto it = months_.find(part_);
+        if (it == months_.end()) it = months_.emplace(part_, std::vector<std::size_t>{}).first;
+        lastMonth_ = &it->second;
+        lastMonthName_ = part_;
+    }
+    lastMonth_->push_back(at);
+}
+
+void Db::AddToIndexes(const DocPtr& doc) {
     if (doc->Kind != kCompletion || doc->Deleted) return;
     std::string scratch;
     AddTo(completionsByDay_, TextOf(*doc, "day", scratch), doc);
@@ -330,12 +401,18 @@ bool Db::ApplyRemote(const DocPtr& remote) {
     return true;
 }
 
+// The start-up path for every stored record, so it finds the id once.
 void Db::Load(const DocPtr& doc) {
     if (!doc) return;
-    DocPtr old = Get(doc->Kind, doc->Id);
-    if (old && old->UpdatedAt > doc->UpdatedAt) return;
-    RemoveFromIndexes(old);
-    Insert(doc);
+    KindMap& map = MapFor(doc->Kind);
+    std::uint32_t hash = KindMap::HashOf(doc->Id);
+    std::size_t at = map.Find(doc->Id, hash);
+    if (at != KindMap::npos) {
+        const DocPtr& old = map.docs[at];
+        if (old->UpdatedAt > doc->UpdatedAt) return;
+        RemoveFromIndexes(old);
+    }
+    Place(map, doc, at, hash);
 }
 
 void Db::MarkSynced(std::string_view kind, std::string_view id, std::int64_t updatedAt) {
@@ -344,28 +421,36 @@ void Db::MarkSynced(std::string_view kind, std::string_view id, std::int64_t upd
 }
 
 Db::DocList Db::DocsInPartition(std::string_view partition) const {
-    DocList out;
-    std::string part, scratch;
+    auto lists = DocsInPartitions({std::string(partition)});
+    return std::move(lists.begin()->second);
+}
+
+std::unordered_map<std::string, Db::DocList> Db::DocsInPartitions(const std::vector<std::string>& partitions) const {
+    std::unordered_map<std::string, DocList> out;
+    for (const auto& p : partitions) out.emplace(p, DocList{});
     for (const auto& map : byKind_) {
         if (map->kind == kCompletion) {
-            for (const auto& doc : map->docs) {
-                PartitionInto(*doc, part, scratch);
-                if (part == partition) out.push_back(doc);
+            for (auto& [name, list] : out) {
+                auto it = months_.find(name);
+                if (it == months_.end()) continue;
+                std::vector<std::size_t> at = it->second;
+                std::sort(at.begin(), at.end());  // a record that changed month joined its list late
+                list.reserve(list.size() + at.size());
+                for (std::size_t i : at) list.push_back(map->docs[i]);
             }
-        } else if (map->kind == partition) {
-            out.insert(out.end(), map->docs.begin(), map->docs.end());
+        } else if (auto it = out.find(map->kind); it != out.end()) {
+            it->second.insert(it->second.end(), map->docs.begin(), map->docs.end());
         }
     }
     return out;
 }
 
 void Db::Clear() {
-    for (auto& map : byKind_) {
-        map->ids.clear();
-        map->docs.clear();
-    }
+    for (auto& map : byKind_) map->Clear();
     completionsByDay_.clear();
     completionsByTask_.clear();
+    months_.clear();
+    lastMonth_ = nullptr;
     UnsavedPartitions.clear();
     Unsynced.clear();
     Bump();

@@ -125,6 +125,8 @@ public:
     void Load(const DocPtr& doc);
     void MarkSynced(std::string_view kind, std::string_view id, std::int64_t updatedAt);
     DocList DocsInPartition(std::string_view partition) const;
+    // The records of several partitions from one walk over the store, each list as above.
+    std::unordered_map<std::string, DocList> DocsInPartitions(const std::vector<std::string>& partitions) const;
     void Clear();
 
     std::int32_t Version() const { return version_; }
@@ -145,6 +147,9 @@ private:
     KindMap* Find(std::string_view kind) const;
     KindMap& MapFor(std::string_view kind);
     void Insert(const DocPtr& doc);
+    void Place(KindMap& map, const DocPtr& doc, std::size_t at, std::uint32_t hash);
+    void TrackMonth(const Doc* old, const Doc& doc, std::size_t at);
+    void AddToIndexes(const DocPtr& doc);
     void Replace(const DocPtr& old, const DocPtr& doc);
     void RemoveFromIndexes(const DocPtr& old);
     void Raise(const DocPtr& doc);
@@ -156,6 +161,11 @@ private:
     std::unordered_map<std::string, KindMap*, TextHash, std::equal_to<>> kindIndex_;
     Index completionsByDay_;
     Index completionsByTask_;
+    KindMap* last_ = nullptr;
+    // Positions in the completion map by partition, and the list the last record joined.
+    std::unordered_map<std::string, std::vector<std::size_t>, TextHash, std::equal_to<>> months_;
+    std::vector<std::size_t>* lastMonth_ = nullptr;
+    std::string lastMonthName_, part_;
     std::int32_t version_ = 0;
 };
 

@@ -137,13 +137,18 @@ Store::ReadResult Store::Read(const fs::path& path) {
         Fail("read", path, errno);
         return {ReadState::Unreadable, {}};
     }
-    std::string text;
-    if (::fstat(fd, &st) == 0 && st.st_size > 0) text.reserve(static_cast<std::size_t>(st.st_size));
-    char buf[1 << 16];
+    // LoadAll reads into one buffer that keeps its capacity from file to file: a large block freed
+    // after every file would make the allocator sweep all the small ones each time.
+    std::string local;
+    std::string& text = keepBuffer_ ? buffer_ : local;
+    text.clear();
+    std::size_t size = ::fstat(fd, &st) == 0 && st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0;
+    std::size_t have = 0;
     for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (have == text.size()) text.resize(std::max<std::size_t>(have + 1, std::max(size + 1, have * 2)));
+        ssize_t n = ::read(fd, text.data() + have, text.size() - have);
         if (n > 0) {
-            text.append(buf, static_cast<std::size_t>(n));
+            have += static_cast<std::size_t>(n);
         } else if (n == 0) {
             break;
         } else if (errno != EINTR) {
@@ -154,6 +159,7 @@ Store::ReadResult Store::Read(const fs::path& path) {
         }
     }
     ::close(fd);
+    text.resize(have);
 
     std::string_view body = text;
     if (body.starts_with("\xEF\xBB\xBF")) body.remove_prefix(3);  // read as UTF-8 text, mark or not
@@ -297,6 +303,7 @@ bool Store::WriteMeta(std::int64_t cursor) {
 // ---- public operations ----
 
 int Store::LoadAll() {
+    keepBuffer_ = true;
     std::error_code ec;
     std::vector<std::string> names = ListFiles(root_, ec);
     if (ec) Fail("list", root_, ec.value());
@@ -333,6 +340,8 @@ int Store::LoadAll() {
     else if (outbox.state == ReadState::Ok) LoadOutbox(outbox.value, false);
 
     db_.UnsavedPartitions.clear();
+    keepBuffer_ = false;
+    std::string().swap(buffer_);
     return count;
 }
 
@@ -365,6 +374,12 @@ bool Store::Save() {
         else it->second.push_back(partition);
     }
 
+    // A name without "_" comes from that one partition alone; all of those are gathered in one walk.
+    std::vector<std::string> plain;
+    for (const auto& [stem, parts] : files)
+        if (parts.size() == 1 && stem.find('_') == std::string::npos) plain.push_back(parts.front());
+    auto lists = db_.DocsInPartitions(plain);
+
     bool docsOk = true;
     for (const auto& [stem, parts] : files) {
         std::string name = std::string(kDocsPrefix) + stem + std::string(kJson);
@@ -373,8 +388,8 @@ bool Store::Save() {
             continue;
         }
         Db::DocList docs;
-        if (parts.size() == 1 && stem.find('_') == std::string::npos) {
-            docs = db_.DocsInPartition(parts.front());
+        if (auto it = lists.find(parts.front()); it != lists.end() && parts.size() == 1) {
+            docs = std::move(it->second);
         } else {
             for (const auto& doc : db_.Everything())
                 if (Safe(Db::PartitionOf(*doc)) == stem) docs.push_back(doc);

@@ -100,6 +100,8 @@ private:
     std::unordered_set<std::string> dirtyMonths_;
     std::unordered_set<std::string> unreadable_;  // file names that exist but could not be read
     bool renamed_ = false;                        // the folder needs an fsync
+    std::string buffer_;                          // file text while LoadAll runs
+    bool keepBuffer_ = false;
 };
 
 }  // namespace Tavrel::Core

@@ -363,6 +363,23 @@ TEST(Db, DocsInPartitionAndClear) {
     EXPECT_EQ(Ids(db.DocsInPartition("task")), (std::vector<std::string>{"t_1", "t_2"}));
     EXPECT_TRUE(db.DocsInPartition("completion-2024-07").empty());
 
+    // A record that changes month keeps its place in the walk order of its new month.
+    auto moved = db.Get("completion", "c_t_1_2024-05-01")->Copy();
+    moved->Set("day", "2024-06-09");
+    db.Put(moved, 3);
+    auto loaded = db.Get("completion", "c_t_2_2024-05-03")->Copy();
+    loaded->Set("day", "x");
+    loaded->UpdatedAt = 100;
+    db.Load(loaded);
+    EXPECT_EQ(Ids(db.DocsInPartition("completion-2024-06")),
+              (std::vector<std::string>{"c_t_1_2024-05-01", "c_t_1_2024-06-01"}));
+    EXPECT_TRUE(db.DocsInPartition("completion-2024-05").empty());
+    EXPECT_EQ(Ids(db.DocsInPartition("completion-misc")), (std::vector<std::string>{"c_t_2_2024-05-03"}));
+    auto both = db.DocsInPartitions({"task", "completion-misc", "completion-1999-01"});
+    EXPECT_EQ(Ids(both["task"]), (std::vector<std::string>{"t_1", "t_2"}));
+    EXPECT_EQ(Ids(both["completion-misc"]), (std::vector<std::string>{"c_t_2_2024-05-03"}));
+    EXPECT_TRUE(both["completion-1999-01"].empty());
+
     int events = 0;
     db.Changed.Add([&](const DocPtr&) { ++events; });
     std::int32_t v = db.Version();
