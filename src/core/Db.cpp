@@ -260,16 +260,38 @@ DocPtr Db::CompletionFor(std::string_view taskId, std::int32_t day) const {
     return doc && !doc->Deleted ? doc : nullptr;
 }
 
-DocPtr Db::SettingsDoc() {
-    if (DocPtr doc = Get(Kinds::Settings, Ids::SettingsId)) return doc;
-    auto doc = std::make_shared<Doc>(Kinds::Settings, Ids::SettingsId);
-    Insert(doc);
-    return doc;
+SettingsV Db::Settings() {
+    DocPtr doc = Get(Kinds::Settings, Ids::SettingsId);
+    if (!doc) {
+        doc = std::make_shared<Doc>(Kinds::Settings, Ids::SettingsId);
+        Insert(doc);
+    }
+    return SettingsV(doc);
 }
 
 bool Db::HasRealSettings() const {
     DocPtr doc = Get(Kinds::Settings, Ids::SettingsId);
     return doc && doc->UpdatedAt > 0;
+}
+
+std::vector<TaskV> Db::Tasks(bool includeArchived) const {
+    std::vector<TaskV> tasks;
+    for (const auto& doc : All(Kinds::Task)) {
+        TaskV t(doc);
+        if (includeArchived || !t.Archived()) tasks.push_back(std::move(t));
+    }
+    std::stable_sort(tasks.begin(), tasks.end(), [](const TaskV& a, const TaskV& b) {
+        double oa = a.Order(), ob = b.Order();
+        if (oa != ob) return oa < ob;
+        return a.D->CreatedAt < b.D->CreatedAt;
+    });
+    return tasks;
+}
+
+std::optional<TaskV> Db::Task(std::string_view id) const {
+    DocPtr doc = Get(Kinds::Task, id);
+    if (!doc || doc->Deleted) return std::nullopt;
+    return TaskV(doc);
 }
 
 void Db::Insert(const DocPtr& doc) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -12,6 +13,8 @@
 #include <vector>
 
 #include "core/Doc.h"
+#include "core/SettingsV.h"
+#include "core/TaskV.h"
 
 namespace Tavrel::Core {
 
@@ -110,9 +113,15 @@ public:
     const DocList& CompletionsOf(std::string_view taskId) const;
     DocPtr CompletionFor(std::string_view taskId, std::int32_t day) const;
 
-    // The settings record, inserted unstamped (and unsaved, unsynced, no event) when missing.
-    DocPtr SettingsDoc();
+    // A new view over the settings record, which is inserted unstamped (not saved, not synced, no
+    // event) when missing, so it reaches the files only with the first real settings change.
+    SettingsV Settings();
+    // The settings record exists and has been stored at least once.
     bool HasRealSettings() const;
+    // Live tasks, archived ones only when asked for, by Order, then CreatedAt.
+    std::vector<TaskV> Tasks(bool includeArchived = false) const;
+    // The live task with this id.
+    std::optional<TaskV> Task(std::string_view id) const;
 
     // Stamps (UpdatedAt always grows) and stores doc itself; throws ArgumentNull for null.
     void Put(const DocPtr& doc, std::int64_t now);

@@ -289,22 +289,49 @@ TEST(Db, LoadKeepsTheNewerCopyAndNoBookkeeping) {
     EXPECT_TRUE(db.Unsynced.empty());
 }
 
-TEST(Db, SettingsDocIsInsertedUnstamped) {
+TEST(Db, SettingsAreInsertedUnstamped) {
     Db db;
-    DocPtr s = db.SettingsDoc();
-    ASSERT_TRUE(s);
-    EXPECT_EQ(s->Kind, "settings");
-    EXPECT_EQ(s->Id, "settings");
-    EXPECT_EQ(s->UpdatedAt, 0);
-    EXPECT_EQ(db.SettingsDoc(), s);
+    SettingsV s = db.Settings();
+    EXPECT_EQ(s.D->Kind, "settings");
+    EXPECT_EQ(s.D->Id, "settings");
+    EXPECT_EQ(s.D->UpdatedAt, 0);
+    EXPECT_EQ(s.Lang(), "fa");
+    EXPECT_EQ(db.Settings().D, s.D);
     EXPECT_FALSE(db.HasRealSettings());
     EXPECT_TRUE(db.UnsavedPartitions.empty());
     EXPECT_TRUE(db.Unsynced.empty());
     EXPECT_EQ(db.Version(), 0);
-    auto edit = s->Copy();
-    edit->Set("lang", "en");
-    db.Put(edit, 5);
+    SettingsV edit(s.D->Copy());
+    edit.SetLang("en");
+    db.Put(edit.D, 5);
     EXPECT_TRUE(db.HasRealSettings());
+    EXPECT_EQ(db.Settings().Lang(), "en");
+}
+
+TEST(Db, TasksByOrderThenCreation) {
+    Db db;
+    auto put = [&](const char* id, const char* data, std::int64_t created) {
+        auto doc = MakeDoc("task", id, data);
+        doc->CreatedAt = created;
+        db.Put(doc, 1000);
+    };
+    put("t_late", R"({"order":1})", 300);
+    put("t_early", R"({"order":1})", 100);
+    put("t_first", R"({"order":0.5})", 900);
+    put("t_none", "{}", 950);  // no order reads 0
+    put("t_arch", R"({"order":-1,"archived":true})", 10);
+    put("t_gone", R"({"order":-2})", 10);
+    db.Delete("task", "t_gone", 2000);
+    std::vector<std::string> ids;
+    for (const auto& t : db.Tasks()) ids.push_back(t.Id());
+    EXPECT_EQ(ids, (std::vector<std::string>{"t_none", "t_first", "t_early", "t_late"}));
+    ids.clear();
+    for (const auto& t : db.Tasks(true)) ids.push_back(t.Id());
+    EXPECT_EQ(ids, (std::vector<std::string>{"t_arch", "t_none", "t_first", "t_early", "t_late"}));
+    ASSERT_TRUE(db.Task("t_arch"));
+    EXPECT_TRUE(db.Task("t_arch")->Archived());
+    EXPECT_FALSE(db.Task("t_gone"));
+    EXPECT_FALSE(db.Task("t_nothing"));
 }
 
 TEST(Db, FailingHandlerStopsOnlyItsOwnRound) {
