@@ -12,6 +12,7 @@
 #include <rapidjson/writer.h>
 #include <string>
 
+#include "Fastest.h"
 #include "core/Json.h"
 
 using Tavrel::Core::Json;
@@ -86,29 +87,12 @@ void Nlohmann_Write(benchmark::State& st) {
     st.SetBytesProcessed(static_cast<std::int64_t>(st.iterations() * Doc().size()));
 }
 
-// The machine may be busy: each figure is the fastest of five repetitions.
-double Fastest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
-#define TAVREL_BENCH(fn) \
-    BENCHMARK(fn)->Unit(benchmark::kMillisecond)->Repetitions(5)->ComputeStatistics("min", Fastest)
-
 TAVREL_BENCH(Tavrel_Parse);
 TAVREL_BENCH(RapidJson_Parse);
 TAVREL_BENCH(Nlohmann_Parse);
 TAVREL_BENCH(Tavrel_Write);
 TAVREL_BENCH(RapidJson_Write);
 TAVREL_BENCH(Nlohmann_Write);
-
-// Keeps each run's time per iteration so the ratios can be printed after the table.
-class Collect : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> ms;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& r : runs)
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "min")
-                ms[r.run_name.function_name] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
 
 }  // namespace
 
@@ -117,12 +101,12 @@ int main(int argc, char** argv) {
     // Only the aggregates are worth reading in the table.
     benchmark::AddCustomContext("figures", "fastest of 5");
     std::printf("document: %.2f MB\n", static_cast<double>(Doc().size()) / (1 << 20));
-    Collect report;
+    TavrelBench::Collect report;
     benchmark::RunSpecifiedBenchmarks(&report);
     for (const char* op : {"Parse", "Write"}) {
-        double ours = report.ms[std::string("Tavrel_") + op];
+        double ours = report.fastest[std::string("Tavrel_") + op];
         for (const char* peer : {"RapidJson", "Nlohmann"}) {
-            double theirs = report.ms[std::string(peer) + "_" + op];
+            double theirs = report.fastest[std::string(peer) + "_" + op];
             if (ours > 0 && theirs > 0)
                 std::printf("%s: ours %.2f ms, %s %.2f ms, ratio %.2fx\n", op, ours, peer, theirs, ours / theirs);
         }

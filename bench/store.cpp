@@ -20,6 +20,7 @@
 #include "core/Days.h"
 #include "core/Db.h"
 #include "core/Ids.h"
+#include "Fastest.h"
 #include "core/Json.h"
 #include "core/Store.h"
 
@@ -235,25 +236,10 @@ void Store_ExportJson(benchmark::State& st) {
     st.counters["MB"] = static_cast<double>(size) / (1 << 20);
 }
 
-double Fastest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
-#define TAVREL_BENCH(fn) \
-    BENCHMARK(fn)->Unit(benchmark::kMillisecond)->Repetitions(5)->ComputeStatistics("min", Fastest)
-
 TAVREL_BENCH(Json_ReadAndParse);
 TAVREL_BENCH(Store_LoadAll);
 TAVREL_BENCH(Store_SaveAfterOneChange);
 TAVREL_BENCH(Store_ExportJson);
-
-class Collect : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> ms;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& r : runs)
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "min")
-                ms[r.run_name.function_name] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
 
 }  // namespace
 
@@ -262,9 +248,9 @@ int main(int argc, char** argv) {
     benchmark::AddCustomContext("figures", "fastest of 5");
     std::printf("store: %zu records in %zu files, %.1f MB\n", Data().docs, Data().files,
                 static_cast<double>(Data().bytes) / (1 << 20));
-    Collect report;
+    TavrelBench::Collect report;
     benchmark::RunSpecifiedBenchmarks(&report);
-    double load = report.ms["Store_LoadAll"], parse = report.ms["Json_ReadAndParse"];
+    double load = report.fastest["Store_LoadAll"], parse = report.fastest["Json_ReadAndParse"];
     if (load > 0 && parse > 0)
         std::printf("LoadAll %.1f ms, read and parse %.1f ms (fastest wall time): ratio %.2fx\n", load, parse,
                     load / parse);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "StoreTestUtil.h"
 #include "core/ArgumentNull.h"
 #include "core/Days.h"
 #include "core/Db.h"
@@ -12,19 +13,10 @@
 #include "core/Kinds.h"
 
 using namespace Tavrel::Core;
+using StoreTest::Completion;
+using StoreTest::MakeDoc;
 
 namespace {
-
-DocPtr MakeDoc(std::string_view kind, std::string_view id, const char* data = "{}") {
-    return std::make_shared<Doc>(kind, id, Json::ParseObject(data));
-}
-
-DocPtr Completion(std::string_view task, std::string_view day) {
-    auto doc = std::make_shared<Doc>(Kinds::Completion, "c_" + std::string(task) + "_" + std::string(day));
-    doc->Set("taskId", std::string(task));
-    doc->Set("day", std::string(day));
-    return doc;
-}
 
 std::int32_t Day(const char* key) { return Days::Parse(key); }
 

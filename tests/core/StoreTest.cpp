@@ -22,18 +22,6 @@ Store::NowFn FixedNow() {
     return [] { return kNow; };
 }
 
-DocPtr MakeDoc(std::string_view kind, std::string_view id, const char* data = "{}") {
-    return std::make_shared<Doc>(kind, id, Json::ParseObject(data));
-}
-
-DocPtr Completion(std::string_view task, std::string_view day) {
-    auto doc = std::make_shared<Doc>(Kinds::Completion, "c_" + std::string(task) + "_" + std::string(day));
-    doc->Set("taskId", std::string(task));
-    doc->Set("day", std::string(day));
-    doc->Set("status", "done");
-    return doc;
-}
-
 LogEntry Entry(std::string id, std::int64_t at, std::string type = "task.done") {
     LogEntry e;
     e.Id = std::move(id);

@@ -11,10 +11,29 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
+
+#include "core/Doc.h"
+#include "core/Json.h"
+#include "core/Kinds.h"
 
 namespace StoreTest {
 
 namespace fs = std::filesystem;
+using Tavrel::Core::Doc;
+using Tavrel::Core::DocPtr;
+
+inline DocPtr MakeDoc(std::string_view kind, std::string_view id, const char* data = "{}") {
+    return std::make_shared<Doc>(kind, id, Tavrel::Core::Json::ParseObject(data));
+}
+
+// A completion of a task on a day, with the derived id its key gives.
+inline DocPtr Completion(std::string_view task, std::string_view day) {
+    auto doc = std::make_shared<Doc>(Tavrel::Core::Kinds::Completion, "c_" + std::string(task) + "_" + std::string(day));
+    doc->Set("taskId", std::string(task));
+    doc->Set("day", std::string(day));
+    return doc;
+}
 
 // A fresh folder per test; the store's root "tavrel" lies inside it.
 class TempFolder : public ::testing::Test {
