@@ -89,6 +89,7 @@ TEST_F(StoreCrash, EveryReportedSaveSurvivesKills) {
     std::uniform_int_distribution<int> pause(0, 40000);  // microseconds before the kill
 
     int lastDone = -1, kills = 0, loneTmps = 0, cutFirstWrites = 0;
+    fs::create_directories(root_);  // a saver killed before its store exists still leaves a folder to check
     for (int round = 0; round < kKills; ++round) {
         int fds[2];
         ASSERT_EQ(::pipe(fds), 0);
