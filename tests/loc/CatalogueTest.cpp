@@ -1,27 +1,23 @@
-// Checks over the compiled catalogue: its shape, and the rules every text keeps in all languages.
+// The catalogue checker: the shape of the compiled catalogue, every text written in all three
+// languages with the same placeholders, and the writing rules of each language over every text.
 #include <gtest/gtest.h>
 
-#include <iostream>
 #include <map>
 #include <regex>
 #include <set>
 #include <string>
 
+#include "Catalogue.h"
 #include "loc/Text12.h"
 #include "loc/TextData.h"
 
 using namespace Tavrel::Core;
+using Catalogue::Entries;
+using Catalogue::Entry;
+using Catalogue::kLangs;
+using Catalogue::Where;
 
 namespace {
-
-std::set<std::string> Placeholders(std::string_view text) {
-    static const std::regex name(R"(\{([A-Za-z]+)\})");
-    std::set<std::string> names;
-    const std::string s(text);
-    for (auto it = std::sregex_iterator(s.begin(), s.end(), name); it != std::sregex_iterator(); ++it)
-        names.insert((*it)[1]);
-    return names;
-}
 
 std::set<std::string_view> BaseKeys() {
     std::set<std::string_view> keys;
@@ -29,16 +25,13 @@ std::set<std::string_view> BaseKeys() {
     return keys;
 }
 
-struct Lang {
-    const char* code;
-    std::string_view TextEntry::*text;
-};
-constexpr Lang kLangs[] = {{"fa", &TextEntry::Fa}, {"en", &TextEntry::En}, {"ja", &TextEntry::Ja}};
-
-template <class F>
-void ForEachEntry(F f) {
-    for (const TextEntry& e : TextData::Base()) f("base", e);
-    for (const TextEntry& e : TextData::Rows()) f("row", e);
+const TextEntry& BaseEntry(std::string_view key) {
+    static const std::map<std::string_view, const TextEntry*> byKey = [] {
+        std::map<std::string_view, const TextEntry*> m;
+        for (const TextEntry& e : TextData::Base()) m[e.Key] = &e;
+        return m;
+    }();
+    return *byKey.at(key);
 }
 
 }  // namespace
@@ -67,65 +60,67 @@ TEST(Catalogue, HasTheStatedKeyCounts) {
 }
 
 TEST(Catalogue, KeysAreAsciiWithoutSpaces) {
-    ForEachEntry([](const char* layer, const TextEntry& e) {
-        EXPECT_FALSE(e.Key.empty()) << layer;
-        for (unsigned char c : e.Key) EXPECT_TRUE(c > 0x20 && c < 0x7F) << layer << " key " << e.Key;
-    });
+    for (const Entry& x : Entries()) {
+        const std::string_view key = x.texts->Key;
+        EXPECT_FALSE(key.empty()) << x.layer;
+        for (unsigned char c : key) EXPECT_TRUE(c > 0x20 && c < 0x7F) << x.layer << " key " << key;
+    }
 }
 
-TEST(Catalogue, TextsKeepTheirRules) {
-    int empty = 0, total = 0;
-    ForEachEntry([&](const char* layer, const TextEntry& e) {
-        std::set<std::string> names;
-        const char* namesFrom = nullptr;
-        for (const Lang& lang : kLangs) {
-            const std::string_view text = e.*lang.text;
-            ++total;
-            if (text.empty()) {
-                ++empty;
-                continue;
-            }
-            const std::string where = std::string(layer) + " " + std::string(e.Key) + " (" + lang.code + ")";
+TEST(Catalogue, EveryKeyHasAllThreeTexts) {
+    for (const Entry& x : Entries())
+        for (const auto& lang : kLangs) EXPECT_FALSE((x.texts->*lang.text).empty()) << Where(x, lang.code) << ": no text";
+    for (const std::string& problem : Text12::Validate()) ADD_FAILURE() << "Text12::Validate: " << problem;
+}
+
+TEST(Catalogue, TextsKeepTheirShape) {
+    static const std::regex placeholder(R"(\{[A-Za-z]+\})");
+    for (const Entry& x : Entries()) {
+        const auto english = Catalogue::Placeholders(x.texts->En);
+        for (const auto& lang : kLangs) {
+            const std::string_view text = x.texts->*lang.text;
+            if (text.empty()) continue;  // reported above
+            const std::string where = Where(x, lang.code);
             EXPECT_EQ(text.find_first_of("\r\n"), std::string_view::npos) << where << ": line break";
             // Only the mission line is appended to another text, so only it starts with a space.
-            EXPECT_EQ(text.front() == ' ', e.Key == "notif.briefing.mission") << where << ": leading space";
+            EXPECT_EQ(text.front() == ' ', x.texts->Key == "notif.briefing.mission") << where << ": leading space";
             EXPECT_NE(text.back(), ' ') << where << ": trailing space";
             // Every brace belongs to a placeholder "{name}".
-            std::string rest = std::regex_replace(std::string(text), std::regex(R"(\{[A-Za-z]+\})"), "");
+            const std::string rest = std::regex_replace(std::string(text), placeholder, "");
             EXPECT_EQ(rest.find_first_of("{}"), std::string::npos) << where << ": stray brace in " << text;
-            const auto mine = Placeholders(text);
-            if (!namesFrom) {
-                names = mine;
-                namesFrom = lang.code;
-            } else {
-                EXPECT_EQ(mine, names) << where << ": placeholders differ from the " << namesFrom << " text";
-            }
-        }
-    });
-    std::cout << "[ catalogue ] " << empty << " of " << total << " texts still empty\n";
-    ::testing::Test::RecordProperty("EmptyTexts", empty);
-}
-
-TEST(Catalogue, ValidateFindsOnlyTextsStillEmpty) {
-    int emptyCells = 0;
-    for (const TextEntry& e : TextData::Rows()) emptyCells += e.Fa.empty() + e.En.empty() + e.Ja.empty();
-    const auto problems = Text12::Validate();
-    EXPECT_EQ(static_cast<int>(problems.size()), emptyCells);
-    for (const auto& p : problems) EXPECT_EQ(p.rfind("empty: ", 0), 0u) << p;
-}
-
-TEST(Catalogue, WeekdayFormsAgree) {
-    std::map<std::string_view, const TextEntry*> byKey;
-    for (const TextEntry& e : TextData::Base()) byKey[e.Key] = &e;
-    for (int d = 0; d < 7; ++d) {
-        const std::string n = std::to_string(d);
-        const TextEntry* full = byKey.at("wd." + n);
-        const TextEntry* shortName = byKey.at("wdm." + n);
-        const TextEntry* letter = byKey.at("wds." + n);
-        EXPECT_EQ(shortName->Ja, letter->Ja) << d;
-        EXPECT_EQ(shortName->Ja.size(), 3u) << d << ": one character";
-        if (d >= 5) {
-            EXPECT_EQ(shortName->Fa, full->Fa) << d;
+            EXPECT_EQ(Catalogue::Placeholders(text), english) << where << ": placeholders differ from the English text: " << text;
         }
     }
+}
+
+TEST(Catalogue, EveryTextKeepsItsLanguagesWritingRules) {
+    for (const Entry& x : Entries())
+        for (const auto& lang : kLangs) {
+            const std::string_view text = x.texts->*lang.text;
+            for (const std::string& fault : Catalogue::Faults(lang.code, x.texts->Key, text))
+                ADD_FAILURE() << Where(x, lang.code) << ": " << fault << ": " << text;
+        }
+}
+
+TEST(Catalogue, WeekdayForms) {
+    for (int d = 0; d < 7; ++d) {
+        const std::string n = std::to_string(d);
+        const TextEntry& full = BaseEntry("wd." + n);
+        const TextEntry& shortName = BaseEntry("wdm." + n);
+        const TextEntry& letter = BaseEntry("wds." + n);
+        EXPECT_EQ(shortName.Ja, letter.Ja) << d;
+        EXPECT_EQ(shortName.Ja.size(), 3u) << d << ": one character";
+        if (d >= 5) {
+            EXPECT_EQ(shortName.Fa, full.Fa) << d;
+        }
+    }
+    // Weekday names are compounds: without the non-joiner "سه" and "پنج" run into "شنبه".
+    EXPECT_EQ(BaseEntry("wd.2").Fa, "سه\u200Cشنبه");
+    EXPECT_EQ(BaseEntry("wd.4").Fa, "پنج\u200Cشنبه");
+}
+
+TEST(Catalogue, SoundPickEndsInAnEllipsis) {
+    // The sound name of a phone sound is this text with its trailing ellipsis removed.
+    const TextEntry& pick = BaseEntry("sound.pick");
+    for (std::string_view t : {pick.Fa, pick.En, pick.Ja}) EXPECT_TRUE(t.ends_with("…")) << t;
 }
