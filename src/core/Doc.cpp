@@ -43,7 +43,10 @@ DocPtr Doc::FromWire(const MapPtr& wire) {
     std::string kind = J::Str(wire, "kind");
     std::string id = J::Str(wire, "id");
     if (!Kinds::IsKnown(kind) || !Ids::IsValid(id)) return nullptr;
-    auto doc = std::make_shared<Doc>(kind, id, J::Map(wire, "data"));
+    // Loading builds one of these per stored record: move the texts in rather than copy them.
+    auto doc = std::make_shared<Doc>(std::string_view(), std::string_view(), J::Map(wire, "data"));
+    doc->Kind = std::move(kind);
+    doc->Id = std::move(id);
     doc->UpdatedAt = J::Long(wire, "updatedAt");
     doc->CreatedAt = J::Long(wire, "createdAt");
     doc->Deleted = J::Bool(wire, "deleted");
