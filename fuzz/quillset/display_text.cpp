@@ -60,6 +60,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     QuillDisplayText::Prepare(text, direction);
     QuillRichText::ReorderLines(text, &starts, direction, dropHanging);
+    // A line start of 0 is ignored, but takes the tag-aware path that untagged text otherwise skips.
+    const std::vector<std::int32_t> ignored = {0};
+    Check(QuillRichText::ReorderLines(text, nullptr, direction, false) ==
+          QuillRichText::ReorderLines(text, &ignored, direction, false));
 
     std::vector<std::int32_t> indices;
     std::u16string shaped = QuillShaper::Shape(text, &indices);

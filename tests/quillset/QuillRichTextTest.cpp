@@ -134,6 +134,10 @@ TEST(QuillRichText, ReorderKeepsTagsAroundTheirCharacters) {
     };
     for (const Case& c : cases) EXPECT_EQ(RT::Reorder(c.text, -1), c.visual) << c.name;
     EXPECT_EQ(RT::Reorder(u"", -1), u"");
+    // Untagged text takes a shorter road; an ignored line start forces the long one.
+    const Indices ignored = {0};
+    for (const std::u16string text : {u"\u0627 (b) 1.5%", u"a \u05D0\u200D\u05D1 <c", u"\u0661, \u0662 x"})
+        EXPECT_EQ(RT::ReorderLines(text, nullptr, -1, false), RT::ReorderLines(text, &ignored, -1, false));
     EXPECT_EQ(RT::Reorder(u"ab ", 1), u" ab");
 }
 
