@@ -1,0 +1,132 @@
+#include "rules/ScheduledTask.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "core/CompletionV.h"
+#include "core/Kinds.h"
+#include "core/ScheduleKind.h"
+#include "rules/CalendarDate.h"
+#include "rules/Schedule.h"
+
+namespace Tavrel::Core {
+
+namespace {
+ScheduledTask::Kind KindOf(const std::string& kind) {
+    using K = ScheduledTask::Kind;
+    if (kind == ScheduleKind::Weekdays) return K::Weekdays;
+    if (kind == ScheduleKind::Interval) return K::Interval;
+    if (kind == ScheduleKind::PerWeek) return K::PerWeek;
+    if (kind == ScheduleKind::Monthly) return K::Monthly;
+    if (kind == ScheduleKind::Once) return K::Once;
+    if (kind == ScheduleKind::Todo) return K::Todo;
+    return K::Daily;  // "daily" and any kind this version does not know: every day
+}
+}  // namespace
+
+ScheduledTask::ScheduledTask(TaskV t) : Task(std::move(t)) {
+    Off = Task.D->Deleted || Task.Archived() || Task.Paused();
+    Start = Days::Parse(Task.Start());
+    End = Days::Parse(Task.End());
+    Mission = Task.Mission();
+    Pattern = KindOf(Task.ScheduleKindValue());
+    std::vector<std::int32_t> days = Task.ScheduleDays();
+    AnyWeekday = days.empty();
+    for (std::int32_t w : days)
+        if (w >= 0 && w <= 6) WeekdayMask |= static_cast<std::uint8_t>(1u << w);
+    Every = Task.ScheduleEvery();
+    PerWeek = Task.SchedulePerWeek();
+    MonthDays = Task.ScheduleMonthDays();
+    // Only the exact text selects the Gregorian calendar.
+    Gregorian = J::Str(Task.Schedule(), "calendar", "jalali") == "gregorian";
+    std::int32_t date = Days::Parse(Task.ScheduleDate());
+    OnceDay = Days::IsValid(date) ? date : Start;
+}
+
+ScheduledTask::ScheduledTask(const Db& db, TaskV t) : ScheduledTask(std::move(t)) {
+    if (Pattern == Kind::Todo) {
+        todoDone_ = FirstDoneDay(db);
+        todoRead_ = true;
+    }
+}
+
+std::int32_t ScheduledTask::FirstDoneDay(const Db& db) const {
+    std::int32_t first = Days::Invalid;
+    for (const DocPtr& doc : db.CompletionsOf(Task.Id())) {
+        CompletionV c(doc);
+        if (!c.Done()) continue;
+        std::int32_t day = c.Day();
+        if (Days::IsValid(day) && (!Days::IsValid(first) || day < first)) first = day;
+    }
+    return first;
+}
+
+bool ScheduledTask::IsActiveOn(std::int32_t day) const {
+    if (Off) return false;
+    if (Days::IsValid(Start) && day < Start) return false;
+    if (Days::IsValid(End) && day > End) return false;
+    return true;
+}
+
+bool ScheduledTask::MatchesPattern(std::int32_t day) const {
+    switch (Pattern) {
+        case Kind::Once: return Days::IsValid(OnceDay) && day == OnceDay;
+        case Kind::Monthly: return MonthlyMatch(day);
+        case Kind::Interval: {
+            std::int64_t offset = Days::IsValid(Start) ? std::int64_t{day} - Start : 0;
+            return offset >= 0 && offset % Every == 0;
+        }
+        case Kind::Weekdays: return AnyWeekday || (WeekdayMask >> Days::DayOfWeek(day) & 1u) != 0;
+        default: return true;
+    }
+}
+
+bool ScheduledTask::MonthlyMatch(std::int32_t day) const {
+    if (MonthDays.empty()) return false;
+    CalendarDate date;
+    if (!CalendarDate::Of(day, !Gregorian, date)) return false;
+    for (std::int32_t v : MonthDays)
+        if (v == date.Day || (date.Day == date.MonthLength && (v == -1 || v > date.MonthLength))) return true;
+    return false;
+}
+
+bool ScheduledTask::DoneOn(const Db& db, std::int32_t day) const {
+    DocPtr doc = db.CompletionFor(Task.Id(), day);
+    return doc && CompletionV(doc).Done();
+}
+
+bool ScheduledTask::IsDue(const Db& db, std::int32_t day, std::int32_t weekStart) const {
+    if (!IsActiveOn(day) || !MatchesPattern(day)) return false;
+    if (Pattern == Kind::Todo) {
+        std::int32_t done = todoRead_ ? todoDone_ : FirstDoneDay(db);
+        return !Days::IsValid(done) || done >= day;
+    }
+    if (Pattern == Kind::PerWeek) {
+        if (DoneOn(db, day)) return true;
+        std::int64_t first = Schedule::WeekStartOf(day, weekStart);
+        std::int32_t count = 0;
+        for (std::int64_t d = first; d < first + 7; ++d)
+            if (d != day && DoneOn(db, static_cast<std::int32_t>(d))) ++count;
+        return count < PerWeek;
+    }
+    return true;
+}
+
+std::vector<ScheduledTask> ScheduledTask::InTaskOrder(const Db& db) {
+    std::vector<TaskV> tasks;
+    for (const DocPtr& doc : db.All(Kinds::Task)) {
+        TaskV t(doc);
+        if (!t.Archived()) tasks.push_back(std::move(t));
+    }
+    std::stable_sort(tasks.begin(), tasks.end(), [](const TaskV& a, const TaskV& b) {
+        double oa = a.Order(), ob = b.Order();
+        if (oa != ob) return oa < ob;
+        return a.D->CreatedAt < b.D->CreatedAt;
+    });
+    std::vector<ScheduledTask> out;
+    out.reserve(tasks.size());
+    for (TaskV& t : tasks) out.emplace_back(db, std::move(t));
+    return out;
+}
+
+}  // namespace Tavrel::Core

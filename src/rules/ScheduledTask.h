@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "core/Days.h"
+#include "core/Db.h"
+#include "core/TaskV.h"
+
+namespace Tavrel::Core {
+
+// A task's bounds and schedule read from its record once, so that a walk over years of days
+// tests each day with a few comparisons instead of re-reading the record. Schedule's operations
+// on a TaskV are these on a fresh read.
+class ScheduledTask {
+public:
+    enum class Kind { Daily, Weekdays, Interval, PerWeek, Monthly, Once, Todo };
+
+    TaskV Task;
+    // Deleted, archived or paused: never active.
+    bool Off = false;
+    std::int32_t Start = Days::Invalid;  // Invalid imposes no bound
+    std::int32_t End = Days::Invalid;
+    Kind Pattern = Kind::Daily;
+    bool AnyWeekday = true;        // "weekdays" with an empty list
+    std::uint8_t WeekdayMask = 0;  // bit w for weekday w
+    std::int32_t Every = 2;
+    std::int32_t PerWeek = 3;
+    std::vector<std::int32_t> MonthDays;
+    bool Gregorian = false;
+    std::int32_t OnceDay = Days::Invalid;
+    bool Mission = false;
+
+    // Reads the bounds and the patterns only; IsDue then scans the to-do's completions itself.
+    explicit ScheduledTask(TaskV t);
+    // Also reads, for a to-do, the first day it was done, which the to-do rule needs.
+    ScheduledTask(const Db& db, TaskV t);
+
+    bool IsActiveOn(std::int32_t day) const;
+    bool MatchesPattern(std::int32_t day) const;
+    bool MonthlyMatch(std::int32_t day) const;
+    bool IsDue(const Db& db, std::int32_t day, std::int32_t weekStart) const;
+    bool DoneOn(const Db& db, std::int32_t day) const;
+
+    // The live, not archived tasks in task order (Order, then CreatedAt; the store's order on ties).
+    static std::vector<ScheduledTask> InTaskOrder(const Db& db);
+
+private:
+    // The earliest valid day of a live done completion; Invalid when none.
+    std::int32_t FirstDoneDay(const Db& db) const;
+
+    bool todoRead_ = false;
+    std::int32_t todoDone_ = Days::Invalid;
+};
+
+}  // namespace Tavrel::Core
