@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "core/CompletionV.h"
 #include "core/Ids.h"
 #include "core/Kinds.h"
 #include "rules/Schedule.h"
@@ -17,9 +16,8 @@ DayStatus EvaluateWith(const Db& db, const std::vector<ScheduledTask>& tasks, st
     st.Day = day;
     for (const ScheduledTask& s : tasks) {
         if (!s.IsDue(db, day, weekStart)) continue;
-        DocPtr doc = db.CompletionFor(s.Task.Id(), day);
-        bool done = doc && CompletionV(doc).Done();
-        bool skipped = doc && CompletionV(doc).Skipped();
+        const ScheduledTask::Mark mark = s.MarkOn(db, day);
+        const bool done = mark == ScheduledTask::Mark::Done, skipped = mark == ScheduledTask::Mark::Skipped;
         if (s.Pattern == ScheduledTask::Kind::Todo && !done && !skipped) {
             st.Todos.push_back(s.Task);
             continue;
@@ -181,11 +179,9 @@ std::int32_t Progress::TaskStreak(const Db& db, const TaskV& t, std::int32_t tod
     for (std::int64_t d = std::int64_t{today} - 1; d >= from; --d) {
         std::int32_t day = static_cast<std::int32_t>(d);
         if (!s.IsActiveOn(day) || !s.MatchesPattern(day)) continue;
-        DocPtr doc = db.CompletionFor(t.Id(), day);
-        if (!doc) break;
-        CompletionV c(doc);
-        if (c.Skipped()) continue;
-        if (!c.Done()) break;
+        ScheduledTask::Mark mark = s.MarkOn(db, day);
+        if (mark == ScheduledTask::Mark::Skipped) continue;
+        if (mark != ScheduledTask::Mark::Done) break;  // missing, or still in progress
         ++streak;
     }
     return streak;
@@ -199,15 +195,15 @@ double Progress::CompletionRate(const Db& db, const TaskV& t, std::int32_t today
     for (std::int64_t d = std::int64_t{today} - days + 1; d <= today; ++d) {
         std::int32_t day = static_cast<std::int32_t>(d);
         if (!Days::IsValid(day) || !s.IsDue(db, day, weekStart)) continue;
-        DocPtr doc = db.CompletionFor(t.Id(), day);
-        bool isDone = doc && CompletionV(doc).Done();
+        ScheduledTask::Mark mark = s.MarkOn(db, day);
         if (day == today) {
-            if (isDone) ++due, ++done;
+            // Today is still open: it counts only once done.
+            if (mark == ScheduledTask::Mark::Done) ++due, ++done;
             continue;
         }
-        if (doc && CompletionV(doc).Skipped()) continue;
+        if (mark == ScheduledTask::Mark::Skipped) continue;
         ++due;
-        if (isDone) ++done;
+        if (mark == ScheduledTask::Mark::Done) ++done;
     }
     return due == 0 ? 0.0 : static_cast<double>(done) / due;
 }

@@ -90,9 +90,11 @@ bool ScheduledTask::MonthlyMatch(std::int32_t day) const {
     return false;
 }
 
-bool ScheduledTask::DoneOn(const Db& db, std::int32_t day) const {
+ScheduledTask::Mark ScheduledTask::MarkOn(const Db& db, std::int32_t day) const {
     DocPtr doc = db.CompletionFor(Task.Id(), day);
-    return doc && CompletionV(doc).Done();
+    if (!doc) return Mark::None;
+    std::string status = CompletionV(doc).Status();
+    return status == "done" ? Mark::Done : status == "skipped" ? Mark::Skipped : Mark::InProgress;
 }
 
 bool ScheduledTask::IsDue(const Db& db, std::int32_t day, std::int32_t weekStart) const {

@@ -15,6 +15,8 @@ namespace Tavrel::Core {
 class ScheduledTask {
 public:
     enum class Kind { Daily, Weekdays, Interval, PerWeek, Monthly, Once, Todo };
+    // The task's completion of a day: none (absent or deleted), done, skipped, or in progress.
+    enum class Mark { None, Done, Skipped, InProgress };
 
     TaskV Task;
     // Deleted, archived or paused: never active.
@@ -40,7 +42,8 @@ public:
     bool MatchesPattern(std::int32_t day) const;
     bool MonthlyMatch(std::int32_t day) const;
     bool IsDue(const Db& db, std::int32_t day, std::int32_t weekStart) const;
-    bool DoneOn(const Db& db, std::int32_t day) const;
+    Mark MarkOn(const Db& db, std::int32_t day) const;
+    bool DoneOn(const Db& db, std::int32_t day) const { return MarkOn(db, day) == Mark::Done; }
 
     // The live, not archived tasks in task order (Order, then CreatedAt; the store's order on ties).
     static std::vector<ScheduledTask> InTaskOrder(const Db& db);
