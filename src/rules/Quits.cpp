@@ -49,6 +49,17 @@ std::string MonthKeyOf(std::int32_t y, std::int32_t m) {
     return key;
 }
 
+// The live slips or urges (view V) of one tracker, in store order.
+template <class V>
+std::vector<V> OfTracker(const Db& db, std::string_view kind, std::string_view quitId) {
+    std::vector<V> out;
+    for (const DocPtr& doc : db.All(kind)) {
+        V v(doc);
+        if (v.QuitId() == quitId) out.push_back(std::move(v));
+    }
+    return out;
+}
+
 // Slip days (sorted, unique) within from..to.
 std::int64_t CountIn(const std::vector<std::int32_t>& days, std::int64_t from, std::int64_t to) {
     auto lo = std::lower_bound(days.begin(), days.end(), from, [](std::int32_t d, std::int64_t v) { return d < v; });
@@ -84,22 +95,13 @@ std::vector<QuitV> Quits::All(const Db& db, bool includeArchived) {
 }
 
 std::vector<SlipV> Quits::SlipsOf(const Db& db, std::string_view quitId) {
-    std::vector<SlipV> slips;
-    for (const DocPtr& doc : db.All(Kinds::Slip)) {
-        SlipV s(doc);
-        if (s.QuitId() == quitId) slips.push_back(std::move(s));
-    }
+    std::vector<SlipV> slips = OfTracker<SlipV>(db, Kinds::Slip, quitId);
     std::stable_sort(slips.begin(), slips.end(), [](const SlipV& a, const SlipV& b) { return a.At() < b.At(); });
     return slips;
 }
 
 std::vector<UrgeV> Quits::UrgesOf(const Db& db, std::string_view quitId) {
-    std::vector<UrgeV> urges;
-    for (const DocPtr& doc : db.All(Kinds::Urge)) {
-        UrgeV u(doc);
-        if (u.QuitId() == quitId) urges.push_back(std::move(u));
-    }
-    return urges;
+    return OfTracker<UrgeV>(db, Kinds::Urge, quitId);
 }
 
 std::int64_t Quits::TrackFrom(Db& db, const QuitV& quit) {
