@@ -58,7 +58,7 @@ std::unique_ptr<Heavy> MakeHeavy(int years) {
     auto chance = [&](double p) { return std::uniform_real_distribution<double>(0, 1)(rng) < p; };
     const std::int32_t first = kToday - years * 365 + 1;
     const std::string start = Days::Key(first);
-    SettingsV(h->db.SettingsDoc()).SetStartedAt(std::int64_t{first} * Days::MsPerDay);
+    h->db.Settings().SetStartedAt(std::int64_t{first} * Days::MsPerDay);
 
     const char* schedules[] = {
         R"({"kind":"daily"})", R"({"kind":"daily"})", R"({"kind":"daily"})", R"({"kind":"daily"})",
@@ -130,7 +130,7 @@ void Walk(benchmark::State& st) {
 void CurrentStreak(benchmark::State& st) {
     Heavy& h = HeavyOf(static_cast<int>(st.range(0)));
     // A low bar makes every day good, so that the streak runs back over the whole history.
-    SettingsV s(h.db.SettingsDoc());
+    SettingsV s = h.db.Settings();
     s.SetGoodDayPercent(10);
     for (auto _ : st) benchmark::DoNotOptimize(Progress::CurrentStreak(h.db, h.clock));
     s.SetGoodDayPercent(70);

@@ -45,7 +45,7 @@ enum class DayClass { Frozen, Neutral, Good, Bad };
 class DayBook {
 public:
     DayBook(Db& db, const Clock& clock) : db_(db), tasks_(ScheduledTask::InTaskOrder(db)) {
-        SettingsV s(db.SettingsDoc());
+        SettingsV s = db.Settings();
         weekStart_ = s.WeekStart();
         percent_ = s.GoodDayPercent();
         Today = clock.Today();
@@ -111,7 +111,7 @@ DayStatus Progress::Evaluate(const Db& db, std::int32_t day, const SettingsV& s)
 }
 
 std::int32_t Progress::FirstDay(Db& db, const Clock& clock) {
-    SettingsV s(db.SettingsDoc());
+    SettingsV s = db.Settings();
     std::int32_t first = clock.Today();
     if (s.StartedAt() > 0) {
         // An instant too far out for a day number would start the walk at the dawn of time.
@@ -139,7 +139,7 @@ std::int32_t Progress::CurrentStreak(Db& db, const Clock& clock) {
 }
 
 std::vector<std::int32_t> Progress::FreezesToApply(Db& db, const Clock& clock) {
-    if (!SettingsV(db.SettingsDoc()).Freezes()) return {};
+    if (!db.Settings().Freezes()) return {};
     DayBook book(db, clock);
     std::int32_t available = WalkWith(book).FreezesAvailable();
     if (available == 0) return {};

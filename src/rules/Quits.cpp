@@ -105,7 +105,7 @@ std::vector<UrgeV> Quits::UrgesOf(const Db& db, std::string_view quitId) {
 }
 
 std::int64_t Quits::TrackFrom(Db& db, const QuitV& quit) {
-    return quit.Start() > 0 ? quit.Start() : SettingsV(db.SettingsDoc()).StartedAt();
+    return quit.Start() > 0 ? quit.Start() : db.Settings().StartedAt();
 }
 
 std::int64_t Quits::StreakStart(const Db& db, std::string_view quitId, std::int64_t trackFrom) {
@@ -247,7 +247,7 @@ std::int32_t Quits::BestDaysAll(Db& db, const Clock& clock) {
         best = std::max(best, Compute(db, q, clock, false).BestDays);
         if (q.Id() == Ids::LegacyQuit) legacyTaken = true;
     }
-    if (!legacyTaken && SettingsV(db.SettingsDoc()).VessaEnabled())
+    if (!legacyTaken && db.Settings().VessaEnabled())
         best = std::max(best, Vessa::Compute(db, clock, false).BestDays);
     return best;
 }

@@ -1,6 +1,5 @@
 #include "rules/ScheduledTask.h"
 
-#include <algorithm>
 #include <utility>
 
 #include "core/CompletionV.h"
@@ -115,19 +114,8 @@ bool ScheduledTask::IsDue(const Db& db, std::int32_t day, std::int32_t weekStart
 }
 
 std::vector<ScheduledTask> ScheduledTask::InTaskOrder(const Db& db) {
-    std::vector<TaskV> tasks;
-    for (const DocPtr& doc : db.All(Kinds::Task)) {
-        TaskV t(doc);
-        if (!t.Archived()) tasks.push_back(std::move(t));
-    }
-    std::stable_sort(tasks.begin(), tasks.end(), [](const TaskV& a, const TaskV& b) {
-        double oa = a.Order(), ob = b.Order();
-        if (oa != ob) return oa < ob;
-        return a.D->CreatedAt < b.D->CreatedAt;
-    });
     std::vector<ScheduledTask> out;
-    out.reserve(tasks.size());
-    for (TaskV& t : tasks) out.emplace_back(db, std::move(t));
+    for (TaskV& t : db.Tasks(false)) out.emplace_back(db, std::move(t));
     return out;
 }
 

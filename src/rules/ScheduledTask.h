@@ -45,7 +45,7 @@ public:
     Mark MarkOn(const Db& db, std::int32_t day) const;
     bool DoneOn(const Db& db, std::int32_t day) const { return MarkOn(db, day) == Mark::Done; }
 
-    // The live, not archived tasks in task order (Order, then CreatedAt; the store's order on ties).
+    // The live, not archived tasks in the store's task order.
     static std::vector<ScheduledTask> InTaskOrder(const Db& db);
 
 private:

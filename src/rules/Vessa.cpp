@@ -7,7 +7,7 @@
 namespace Tavrel::Core {
 
 std::int64_t Vessa::LegacyTrackFrom(Db& db) {
-    SettingsV s(db.SettingsDoc());
+    SettingsV s = db.Settings();
     return s.VessaStart() > 0 ? s.VessaStart() : s.StartedAt();
 }
 

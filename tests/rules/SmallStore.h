@@ -38,7 +38,7 @@ public:
     void SetToday(std::string_view key) { SetToday(D(key)); }
     std::int32_t Today() const { return clock.Today(); }
 
-    SettingsV Settings() { return SettingsV(db.SettingsDoc()); }
+    SettingsV Settings() { return db.Settings(); }
 
     DocPtr Put(std::string_view kind, std::string_view id, std::string_view json = "{}") {
         auto doc = std::make_shared<Doc>(kind, id, Json::ParseObject(json));
