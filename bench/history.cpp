@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "Fastest.h"
 #include "core/Clock.h"
 #include "core/CompletionV.h"
 #include "core/Days.h"
@@ -157,27 +158,15 @@ void StoreLookups(benchmark::State& st) {
     }
 }
 
-double Fastest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
-#define TAVREL_BENCH(fn)                                                                               \
+// Nine repetitions rather than five: the three sizes run interleaved (see main).
+#define HISTORY_BENCH(fn)                                                                                  \
     BENCHMARK(fn)->Arg(1)->Arg(2)->Arg(5)->ArgName("years")->Unit(benchmark::kMillisecond)->Repetitions(9) \
-        ->ComputeStatistics("min", Fastest)->ReportAggregatesOnly(true)
+        ->ComputeStatistics("min", TavrelBench::Fastest)->ReportAggregatesOnly(true)
 
-TAVREL_BENCH(Walk);
-TAVREL_BENCH(CurrentStreak);
-TAVREL_BENCH(QuitsCompute);
-TAVREL_BENCH(StoreLookups);
-
-// Keeps each run's fastest time so the growth can be printed after the table.
-class Collect : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> ms;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& r : runs)
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "min")
-                ms[r.run_name.function_name + "/" + r.run_name.args] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
+HISTORY_BENCH(Walk);
+HISTORY_BENCH(CurrentStreak);
+HISTORY_BENCH(QuitsCompute);
+HISTORY_BENCH(StoreLookups);
 
 }  // namespace
 
@@ -195,16 +184,16 @@ int main(int argc, char** argv) {
         std::printf("%d year(s): %zu completions, %zu slips, %zu urges\n", years, h.db.Count(Kinds::Completion),
                     h.db.Count(Kinds::Slip), h.db.Count(Kinds::Urge));
     }
-    Collect report;
+    TavrelBench::Collect report;
     benchmark::RunSpecifiedBenchmarks(&report);
     // Five years hold 5x the days of one (the tasks stay at 50), so exponent 1 is linear growth.
     std::map<std::string, double> exponent;
     for (const char* fn : {"Walk", "CurrentStreak", "QuitsCompute", "StoreLookups"}) {
-        double one = report.ms[std::string(fn) + "/years:1"], five = report.ms[std::string(fn) + "/years:5"];
+        double one = report.fastest[std::string(fn) + "/years:1"], five = report.fastest[std::string(fn) + "/years:5"];
         if (one <= 0 || five <= 0) continue;
         exponent[fn] = std::log(five / one) / std::log(5.0);
         std::printf("%s: 1 year %.3f ms, 2 years %.3f ms, 5 years %.3f ms; growth 1->5 years %.2fx, exponent %.2f",
-                    fn, one, report.ms[std::string(fn) + "/years:2"], five, five / one, exponent[fn]);
+                    fn, one, report.fastest[std::string(fn) + "/years:2"], five, five / one, exponent[fn]);
         if (std::string(fn) != "QuitsCompute") std::printf(" (%.0f ns per day and task)", five * 1e6 / (5 * 365 * kTasks));
         std::printf("\n");
     }
