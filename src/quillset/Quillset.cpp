@@ -1,1 +1,0 @@
-#include "quillset/Quillset.h"
