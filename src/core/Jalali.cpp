@@ -125,4 +125,16 @@ std::int32_t Jalali::ToDay(std::int32_t jy, std::int32_t jm, std::int32_t jd) {
     return Days::Narrow(J2D(jy, jm, jd) - JdnEpoch);
 }
 
+std::int32_t Jalali::FirstDay() {
+    static const std::int32_t first = ToDay(Breaks.front(), 1, 1);
+    return first;
+}
+
+std::int32_t Jalali::LastDay() {
+    static const std::int32_t last = Days::FromCivil(Breaks.back() + 621, 1, 1) - 1;
+    return last;
+}
+
+bool Jalali::Reaches(std::int32_t day) { return day >= FirstDay() && day <= LastDay(); }
+
 }  // namespace Tavrel::Core

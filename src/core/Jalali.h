@@ -21,6 +21,13 @@ public:
     };
 
     static void FromDay(std::int32_t day, std::int32_t& jy, std::int32_t& jm, std::int32_t& jd);
+    // Whether the calendar reaches a day: from 1 Farvardin -61 to the last day before the
+    // Gregorian year whose conversion runs past the break table (the first months of 3799 still
+    // belong to Jalali 3177, which cannot be split). Code that must never fail on a stored day
+    // asks this before converting it.
+    static bool Reaches(std::int32_t day);
+    static std::int32_t FirstDay();
+    static std::int32_t LastDay();
     // Days::Invalid when a month or day far outside its range carries the date beyond 32 bits.
     static std::int32_t ToDay(std::int32_t jy, std::int32_t jm, std::int32_t jd);
     static bool IsLeap(std::int32_t jy);

@@ -114,22 +114,19 @@ int Weekday(int dow) {
     return d < 0 ? d + 7 : d;
 }
 
-struct CalendarDate {
+struct ShownDate {
     int y = 0, m = 0, d = 0;
     bool jalali = false;
 };
 
 // Year, month and day in the Jalali calendar when asked and it reaches the day, else Gregorian:
 // a formatter shows a date rather than fail.
-CalendarDate DateOf(int day, bool jalali) {
-    CalendarDate date;
-    if (jalali) {
-        try {
-            Jalali::FromDay(day, date.y, date.m, date.d);
-            date.jalali = true;
-            return date;
-        } catch (const std::exception&) {
-        }
+ShownDate DateOf(int day, bool jalali) {
+    ShownDate date;
+    if (jalali && Jalali::Reaches(day)) {
+        Jalali::FromDay(day, date.y, date.m, date.d);
+        date.jalali = true;
+        return date;
     }
     Days::ToCivil(day, date.y, date.m, date.d);
     return date;
@@ -233,12 +230,12 @@ std::string Loc::MonthName(int month, bool jalali) {
 std::string Loc::MonthLabel(int y, int m) { return MonthLabelOf(y, m, Jalali()); }
 
 std::string Loc::MonthLabel(int day) {
-    const CalendarDate date = DateOf(day, Jalali());
+    const ShownDate date = DateOf(day, Jalali());
     return MonthLabelOf(date.y, date.m, date.jalali);
 }
 
 std::string Loc::Date(int day, bool withYear, bool withWeekday) {
-    const CalendarDate date = DateOf(day, Jalali());
+    const ShownDate date = DateOf(day, Jalali());
     if (Lang == "ja") {
         std::string text = withYear ? std::to_string(date.y) + "\u5E74" : "";
         text += std::to_string(date.m) + "\u6708" + std::to_string(date.d) + "\u65E5";

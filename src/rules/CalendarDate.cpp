@@ -6,18 +6,8 @@
 
 namespace Tavrel::Core {
 
-std::int32_t CalendarDate::JalaliFirst() {
-    static const std::int32_t first = Jalali::ToDay(Jalali::Breaks.front(), 1, 1);
-    return first;
-}
-
-std::int32_t CalendarDate::JalaliLast() {
-    static const std::int32_t last = Days::FromCivil(Jalali::Breaks.back() + 621, 1, 1) - 1;
-    return last;
-}
-
 bool CalendarDate::Reaches(std::int32_t day, bool jalali) {
-    return !jalali || (day >= JalaliFirst() && day <= JalaliLast());
+    return !jalali || Jalali::Reaches(day);
 }
 
 bool CalendarDate::Of(std::int32_t day, bool jalali, CalendarDate& out) {

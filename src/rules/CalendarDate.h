@@ -14,17 +14,12 @@ struct CalendarDate {
     std::int32_t Day = 0;
     std::int32_t MonthLength = 0;
 
-    // The Gregorian calendar reaches every day number; the Jalali one [JalaliFirst, JalaliLast].
+    // The Gregorian calendar reaches every day number; the Jalali one those of Jalali::Reaches.
     static bool Reaches(std::int32_t day, bool jalali);
     // False, with out untouched, for a day the calendar does not reach.
     static bool Of(std::int32_t day, bool jalali, CalendarDate& out);
     // "yyyy-MM" as Cal::MonthKey writes it; empty for a day the calendar does not reach.
     static std::string MonthKey(std::int32_t day, bool jalali);
-
-    // 1 Farvardin -61, and the last day before the Gregorian year whose conversion runs past the
-    // break table (the first months of 3799 still belong to Jalali 3177, which cannot be split).
-    static std::int32_t JalaliFirst();
-    static std::int32_t JalaliLast();
 };
 
 }  // namespace Tavrel::Core

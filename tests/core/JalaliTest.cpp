@@ -162,3 +162,17 @@ TEST(Jalali, MonthsFarOutsideTheYearStayDefined) {
 }
 
 }  // namespace
+
+TEST(Jalali, ReachesExactlyTheDaysThatConvert) {
+    std::int32_t jy, jm, jd;
+    Jalali::FromDay(Jalali::FirstDay(), jy, jm, jd);
+    EXPECT_EQ(jy * 10000 + jm * 100 + jd, -61 * 10000 + 101);
+    EXPECT_NO_THROW(Jalali::FromDay(Jalali::LastDay(), jy, jm, jd));
+    EXPECT_THROW(Jalali::FromDay(Jalali::LastDay() + 1, jy, jm, jd), ArgumentOutOfRange);
+    EXPECT_TRUE(Jalali::Reaches(Jalali::FirstDay()));
+    EXPECT_TRUE(Jalali::Reaches(Jalali::LastDay()));
+    EXPECT_FALSE(Jalali::Reaches(Jalali::FirstDay() - 1));
+    EXPECT_FALSE(Jalali::Reaches(Jalali::LastDay() + 1));
+    EXPECT_FALSE(Jalali::Reaches(Days::Invalid));
+    EXPECT_EQ(Jalali::LastDay(), Days::FromCivil(3798, 12, 31));
+}

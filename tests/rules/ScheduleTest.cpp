@@ -130,7 +130,7 @@ TEST(ScheduleTest, MonthDaysPastTheEndLandOnceOnTheLastDay) {
 
 // The Jalali calendar reaches exactly the days it can split into a date and a month length.
 TEST(ScheduleTest, JalaliRangeEnds) {
-    std::int32_t first = CalendarDate::JalaliFirst(), last = CalendarDate::JalaliLast();
+    std::int32_t first = Jalali::FirstDay(), last = Jalali::LastDay();
     std::int32_t jy, jm, jd;
     Jalali::FromDay(first, jy, jm, jd);
     EXPECT_EQ(jy * 10000 + jm * 100 + jd, -61 * 10000 + 101);
