@@ -1,0 +1,172 @@
+#include "rules/Stats.h"
+
+#include <utility>
+
+#include "core/ArgumentOutOfRange.h"
+#include "core/BonusV.h"
+#include "core/Cal.h"
+#include "core/CheckinV.h"
+#include "core/Clock.h"
+#include "core/CompletionV.h"
+#include "core/Db.h"
+#include "core/Days.h"
+#include "core/FocusV.h"
+#include "core/GoalV.h"
+#include "core/Kinds.h"
+#include "core/TaskType.h"
+#include "core/UrgeV.h"
+#include "rules/Progress.h"
+#include "rules/Quits.h"
+
+namespace Tavrel::Core {
+
+Rewards::Snapshot Stats::Snapshot(const Db& db, const Clock& clock) {
+    Rewards::Snapshot s;
+    for (const DocPtr& d : db.All(Kinds::Completion)) {
+        CompletionV c(d);
+        if (c.Done()) {
+            ++s.Completions;
+            if (!c.PhotoId().empty()) ++s.Photos;
+            if (c.Mission()) ++s.Missions;
+            if (c.At() > 0) {
+                // The local clock time, not the logical day: 04:00 to 07:59 is early, 22:00 to
+                // 01:59 is night.
+                std::int32_t m = clock.MinuteOfDay(c.At());
+                if (m >= 240 && m < 480)
+                    ++s.Early;
+                else if (m < 120 || m >= 1320)
+                    ++s.Night;
+            }
+        }
+        if (c.Done() || c.InProgress()) {
+            std::optional<TaskV> t = db.Task(c.TaskId());
+            if (t && t->Type() == TaskType::Timer) s.TimerMinutes += std::max(0, c.Value());
+        }
+    }
+    for (const DocPtr& d : db.All(Kinds::Focus)) {
+        FocusV f(d);
+        if (!f.Done()) continue;
+        ++s.Buildings;
+        s.TimerMinutes += f.Minutes();
+    }
+    for (const DocPtr& d : db.All(Kinds::Goal))
+        if (GoalV(d).Status() == "done") ++s.GoalsDone;
+    s.Urges = static_cast<std::int32_t>(db.Count(Kinds::Urge));
+    s.Checkins = static_cast<std::int32_t>(db.Count(Kinds::Checkin));
+    s.Redeems = static_cast<std::int32_t>(db.Count(Kinds::Redeem));
+    s.Tasks = static_cast<std::int32_t>(db.Count(Kinds::Task));
+
+    s.Level = Rewards::Compute(db).Level;
+    Progress::History h = Progress::Walk(db, clock);
+    s.BestStreak = h.Best;
+    s.PerfectDays = h.PerfectDays;
+    s.Comeback = h.Comeback;
+    s.CurrentStreak = Progress::CurrentStreak(db, clock);
+    s.VessaBestDays = Quits::BestDaysAll(db, clock);
+    return s;
+}
+
+std::map<std::int32_t, std::int64_t> Stats::XpByDay(const Db& db) {
+    std::map<std::int32_t, std::int64_t> xp;
+    auto add = [&xp](std::int32_t day, std::int64_t v) {
+        if (v != 0 && Days::IsValid(day)) xp[day] += v;
+    };
+    for (const DocPtr& d : db.All(Kinds::Completion)) {
+        CompletionV c(d);
+        if (c.Done()) add(c.Day(), c.Xp());
+    }
+    for (const DocPtr& d : db.All(Kinds::Bonus)) {
+        BonusV b(d);
+        add(Days::Parse(b.DayKey()), b.Xp());
+    }
+    for (const DocPtr& d : db.All(Kinds::Urge)) {
+        UrgeV u(d);
+        add(Days::Parse(u.DayKey()), u.Xp());
+    }
+    for (const DocPtr& d : db.All(Kinds::Checkin)) {
+        CheckinV c(d);
+        add(Days::Parse(c.DayKey()), c.Xp());
+    }
+    for (const DocPtr& d : db.All(Kinds::Focus)) {
+        FocusV f(d);
+        if (f.Done()) add(Days::Parse(f.DayKey()), f.Xp());
+    }
+    return xp;
+}
+
+MonthCompare Stats::CompareMonths(const Db& db, const Clock& clock, bool jalali) {
+    MonthCompare r;
+    std::int32_t today = clock.Today();
+    std::int32_t y, m;
+    Cal::MonthOf(today, jalali, y, m);
+    std::int32_t ly = y, lm = m;
+    Cal::AddMonths(ly, lm, -1);
+    std::int32_t thisFirst = Cal::FirstDayOfMonth(y, m, jalali);
+    std::int32_t lastFirst = Cal::FirstDayOfMonth(ly, lm, jalali);
+    std::int32_t lastLength = Cal::MonthLength(ly, lm, jalali);
+    r.ThisKey = Cal::MonthKey(today, jalali);
+    r.LastKey = Cal::MonthKey(lastFirst, jalali);
+    r.DayOfMonth = today - thisFirst + 1;
+    r.MonthLength = Cal::MonthLength(y, m, jalali);
+
+    std::map<std::int32_t, std::int64_t> xp = XpByDay(db);
+    auto on = [&xp](std::int32_t day) {
+        auto it = xp.find(day);
+        return it == xp.end() ? std::int64_t{0} : it->second;
+    };
+    r.DailyThis.reserve(static_cast<std::size_t>(r.MonthLength));
+    for (std::int32_t i = 0; i < r.MonthLength; ++i) {
+        std::int32_t day = thisFirst + i;
+        std::int64_t v = day <= today ? on(day) : 0;
+        r.DailyThis.push_back(v);
+        r.ThisXp += v;
+    }
+    r.DailyLast.reserve(static_cast<std::size_t>(lastLength));
+    for (std::int32_t i = 0; i < lastLength; ++i) {
+        std::int64_t v = on(lastFirst + i);
+        r.DailyLast.push_back(v);
+        r.LastXp += v;
+        if (i < r.DayOfMonth) r.LastXpSameDay += v;
+    }
+
+    // Months in the order their first day with experience comes, so an earlier month keeps a tie.
+    std::vector<std::pair<std::string, std::int64_t>> months;
+    for (const auto& [day, v] : xp) {
+        std::string key;
+        try {
+            key = Cal::MonthKey(day, jalali);
+        } catch (const ArgumentOutOfRange&) {
+            continue;  // a stored day beyond the Persian calendar's range belongs to no month it can name
+        }
+        if (months.empty() || months.back().first != key)
+            months.emplace_back(std::move(key), v);
+        else
+            months.back().second += v;
+    }
+    for (const auto& [key, total] : months) {
+        if (total > r.BestMonthXp) {
+            r.BestMonthXp = total;
+            r.BestMonthKey = key;
+        }
+    }
+
+    for (const DocPtr& d : db.All(Kinds::Completion)) {
+        CompletionV c(d);
+        if (!c.Done()) continue;
+        std::int32_t day = c.Day();
+        if (!Days::IsValid(day)) continue;
+        if (day >= thisFirst && day <= today) ++r.ThisDone;
+        if (day >= lastFirst && day < thisFirst) ++r.LastDone;
+    }
+    for (const DocPtr& d : db.All(Kinds::Bonus)) {
+        BonusV b(d);
+        if (b.Type() != "perfect") continue;
+        std::int32_t day = Days::Parse(b.DayKey());
+        if (!Days::IsValid(day)) continue;
+        if (day >= thisFirst && day <= today) ++r.ThisPerfect;
+        if (day >= lastFirst && day < thisFirst) ++r.LastPerfect;
+    }
+    return r;
+}
+
+}  // namespace Tavrel::Core
