@@ -153,3 +153,81 @@ TEST(Stats, CompareMonthsBestMonth) {
     EXPECT_EQ(en.BestMonthKey, "9999-01");
     EXPECT_EQ(en.BestMonthXp, 500);
 }
+
+TEST(Stats, Snapshot) {
+    TestStore s;
+    auto at = [](const char* day, const char* time) { return std::to_string(At(day, time)); };
+    // The history begins on the 10th; today is the 15th.
+    s.Settings("{\"startedAt\":" + at("2024-05-10", "12:00") + "}");
+    s.Task("daily", "{}");
+    s.Task("timer", R"({"type":"timer","target":30,"start":"2024-06-01"})");
+    s.Task("old", R"({"archived":true})");
+    s.Task("gone", "{}");
+    s.Delete(Kinds::Task, "gone");
+
+    // Good days on the 10th to the 12th, a bad 13th, good again on the 14th and today.
+    s.Completion("daily", "2024-05-10", "{\"xp\":20,\"photoId\":\"p_1\",\"at\":" + at("2024-05-10", "05:00") + "}");
+    s.Completion("daily", "2024-05-11", "{\"xp\":20,\"at\":" + at("2024-05-11", "07:59") + "}");  // early
+    s.Completion("daily", "2024-05-12", "{\"xp\":20,\"at\":" + at("2024-05-12", "08:00") + "}");  // neither
+    s.Completion("daily", "2024-05-13", R"({"xp":20})");
+    s.Delete(Kinds::Completion, Ids::Completion("daily", Day("2024-05-13")));
+    s.Completion("daily", "2024-05-14", "{\"xp\":20,\"mission\":true,\"at\":" + at("2024-05-14", "21:59") + "}");
+    s.Completion("daily", "2024-05-15", "{\"xp\":20,\"at\":" + at("2024-05-15", "01:59") + "}");  // night
+    // Timed work: done and in progress count, a negative value counts nothing.
+    s.Completion("timer", "2024-05-01", R"({"value":30})");
+    s.Completion("timer", "2024-05-02", R"({"value":15,"status":"progress"})");
+    s.Completion("timer", "2024-05-03", R"({"value":-5})");
+    s.Completion("timer", "2024-05-04", R"({"value":50,"status":"skipped"})");
+    s.Completion("gone", "2024-05-04", R"({"value":50})");  // a check-off of a deleted task
+    s.Put(Kinds::Focus, "f_1", R"({"status":"done","minutes":25})");
+    s.Put(Kinds::Focus, "f_2", R"({"status":"failed","minutes":60})");
+    s.Put(Kinds::Goal, "g_1", R"({"status":"done"})");
+    s.Put(Kinds::Goal, "g_2", "{}");
+    s.Put(Kinds::Urge, "u_1", "{}");
+    s.Put(Kinds::Urge, "u_2", "{}");
+    s.Put(Kinds::Urge, "u_3", "{}");
+    s.Delete(Kinds::Urge, "u_3");
+    s.Put(Kinds::Checkin, "k_1", "{}");
+    s.Put(Kinds::Redeem, "r_1", R"({"cost":10})");
+    s.Put(Kinds::Bonus, "b_1", R"({"xp":250})");
+
+    Rewards::Snapshot snap = Stats::Snapshot(s.db, ClockOn("2024-05-15"));
+    EXPECT_EQ(snap.Completions, 8);  // five daily, two timer, one of the deleted task
+    EXPECT_EQ(snap.Photos, 1);
+    EXPECT_EQ(snap.Early, 2);
+    EXPECT_EQ(snap.Night, 1);
+    EXPECT_EQ(snap.Missions, 1);
+    EXPECT_EQ(snap.GoalsDone, 1);
+    EXPECT_EQ(snap.Level, 3);  // 350 experience
+    EXPECT_EQ(snap.BestStreak, 3);
+    EXPECT_EQ(snap.CurrentStreak, 2);
+    EXPECT_EQ(snap.PerfectDays, 5);
+    EXPECT_TRUE(snap.Comeback);
+    EXPECT_EQ(snap.VessaBestDays, 5);  // the legacy tracker runs from the start of the history
+    EXPECT_EQ(snap.Urges, 2);
+    EXPECT_EQ(snap.Checkins, 1);
+    EXPECT_EQ(snap.Redeems, 1);
+    EXPECT_EQ(snap.TimerMinutes, 30 + 15 + 25);
+    EXPECT_EQ(snap.Tasks, 3);
+    EXPECT_EQ(snap.Buildings, 1);
+}
+
+TEST(Stats, EarlyAndNightBoundariesInLocalTime) {
+    struct Case {
+        const char* time;
+        std::int32_t early, night;
+    } cases[] = {{"03:59", 0, 0}, {"04:00", 1, 0}, {"07:59", 1, 0}, {"08:00", 0, 0}, {"21:59", 0, 0},
+                 {"22:00", 0, 1}, {"00:00", 0, 1}, {"01:59", 0, 1}, {"02:00", 0, 0}};
+    for (const auto& c : cases) {
+        TestStore s;
+        // At +210 the local time, not UTC, decides.
+        s.Completion("t1", "2024-05-10", "{\"at\":" + std::to_string(At("2024-05-10", c.time, 210)) + "}");
+        Rewards::Snapshot snap = Stats::Snapshot(s.db, ClockOn("2024-05-15", 210));
+        EXPECT_EQ(snap.Early, c.early) << c.time;
+        EXPECT_EQ(snap.Night, c.night) << c.time;
+    }
+    TestStore s;
+    s.Completion("t1", "2024-05-10", R"({"at":0})");
+    Rewards::Snapshot snap = Stats::Snapshot(s.db, ClockOn("2024-05-15"));
+    EXPECT_EQ(snap.Early + snap.Night, 0);
+}
