@@ -6,22 +6,11 @@
 #include "core/Clock.h"
 #include "core/Db.h"
 #include "core/Days.h"
-#include "core/Ids.h"
 #include "core/Kinds.h"
 #include "core/SettingsV.h"
 #include "rules/Schedule.h"
 
 namespace Tavrel::Core {
-
-namespace {
-
-// Read without inserting the settings record: a store without one reads every default.
-SettingsV SettingsOf(const Db& db) {
-    DocPtr d = db.Get(Kinds::Settings, Ids::SettingsId);
-    return SettingsV(d ? d : std::make_shared<Doc>(Kinds::Settings, Ids::SettingsId));
-}
-
-}  // namespace
 
 const BuildingDef* City::Def(std::string_view id) {
     for (const BuildingDef& b : Buildings)
@@ -106,10 +95,10 @@ std::vector<CityLot> City::Layout(const Db& db) {
     return lots;
 }
 
-FocusStats City::Stats(const Db& db, const Clock& clock) {
+FocusStats City::Stats(Db& db, const Clock& clock) {
     FocusStats s;
     std::int32_t today = clock.Today();
-    std::int32_t week = Schedule::WeekStartOf(today, SettingsOf(db).WeekStart());
+    std::int32_t week = Schedule::WeekStartOf(today, db.Settings().WeekStart());
     std::map<std::int32_t, std::int64_t> byDay;
 
     for (const FocusV& f : Sessions(db)) {

@@ -78,7 +78,8 @@ public:
     static void LotPosition(std::int32_t n, std::int32_t& x, std::int32_t& y);
     // Running sessions take no place, so the map never has a gap where one was.
     static std::vector<CityLot> Layout(const Db& db);
-    static FocusStats Stats(const Db& db, const Clock& clock);
+    // Reads the settings, which inserts an unstamped settings record into a store without one.
+    static FocusStats Stats(Db& db, const Clock& clock);
 };
 
 }  // namespace Tavrel::Core

@@ -12,7 +12,6 @@
 #include "core/TaskType.h"
 #include "core/TaskV.h"
 #include "rules/Schedule.h"
-#include "rules/Tasks.h"
 
 namespace Tavrel::Core {
 
@@ -39,7 +38,7 @@ double Goals::ExpectedCompletions(const Db& db, const std::vector<std::string>& 
     end = std::min(end, std::int64_t{start} + 400);
     double sum = 0;
     for (const std::string& id : taskIds) {
-        std::optional<TaskV> t = Tasks::Get(db, id);
+        std::optional<TaskV> t = db.Task(id);
         if (!t) continue;
         std::string kind = t->ScheduleKindValue();
         if (kind == ScheduleKind::Once || kind == ScheduleKind::Todo) {
@@ -90,7 +89,7 @@ GoalProgress Goals::Compute(const Db& db, const GoalV& g, std::int32_t today) {
         p.Target = std::max(1.0, target);
         std::unordered_set<std::string> doneDays;
         for (const std::string& id : ids) {
-            std::optional<TaskV> t = Tasks::Get(db, id);
+            std::optional<TaskV> t = db.Task(id);
             std::string type = t ? t->Type() : std::string();
             for (const DocPtr& d : db.CompletionsOf(id)) {
                 CompletionV c(d);

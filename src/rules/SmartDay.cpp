@@ -7,7 +7,6 @@
 #include "core/CompletionV.h"
 #include "core/Db.h"
 #include "core/DayPart.h"
-#include "rules/Tasks.h"
 
 namespace Tavrel::Core {
 
@@ -18,7 +17,7 @@ std::vector<SmartSlot> SmartDay::Suggest(const Db& db, const Clock& clock) {
     auto logical = [shift](std::int32_t m) { return ((m - shift) % 1440 + 1440) % 1440; };
 
     std::vector<SmartSlot> slots;
-    for (TaskV& t : Tasks::InOrder(db, false)) {
+    for (TaskV& t : db.Tasks(false)) {
         std::vector<std::int32_t> samples;
         for (const DocPtr& d : db.CompletionsOf(t.Id())) {
             CompletionV c(d);

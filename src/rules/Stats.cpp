@@ -17,7 +17,6 @@
 #include "core/UrgeV.h"
 #include "rules/Progress.h"
 #include "rules/Quits.h"
-#include "rules/Tasks.h"
 
 namespace Tavrel::Core {
 
@@ -40,7 +39,7 @@ Rewards::Snapshot Stats::Snapshot(const Db& db, const Clock& clock) {
             }
         }
         if (c.Done() || c.InProgress()) {
-            std::optional<TaskV> t = Tasks::Get(db, c.TaskId());
+            std::optional<TaskV> t = db.Task(c.TaskId());
             if (t && t->Type() == TaskType::Timer) s.TimerMinutes += std::max(0, c.Value());
         }
     }

@@ -5,7 +5,6 @@
 
 #include "RulesTestUtil.h"
 #include "rules/SmartDay.h"
-#include "rules/Tasks.h"
 
 using namespace Tavrel::Core;
 using namespace RulesTest;
@@ -90,7 +89,7 @@ TEST(SmartDay, SortForDay) {
     s.Task("m2", R"({"mission":true,"part":"morning","order":9})");
     auto list = [&](std::vector<const char*> ids) {
         std::vector<TaskV> tasks;
-        for (const char* id : ids) tasks.push_back(*Tasks::Get(s.db, id));
+        for (const char* id : ids) tasks.push_back(*s.db.Task(id));
         return tasks;
     };
     auto ids = [](const std::vector<TaskV>& tasks) {
