@@ -8,10 +8,9 @@
 #include "core/Db.h"
 #include "core/Days.h"
 #include "core/Kinds.h"
-#include "core/ScheduleKind.h"
 #include "core/TaskType.h"
 #include "core/TaskV.h"
-#include "rules/Schedule.h"
+#include "rules/ScheduledTask.h"
 
 namespace Tavrel::Core {
 
@@ -40,20 +39,21 @@ double Goals::ExpectedCompletions(const Db& db, const std::vector<std::string>& 
     for (const std::string& id : taskIds) {
         std::optional<TaskV> t = db.Task(id);
         if (!t) continue;
-        std::string kind = t->ScheduleKindValue();
-        if (kind == ScheduleKind::Once || kind == ScheduleKind::Todo) {
+        ScheduledTask st(*t);
+        using K = ScheduledTask::Kind;
+        if (st.Pattern == K::Once || st.Pattern == K::Todo) {
             sum += 1;
             continue;
         }
-        std::int32_t from = Days::Parse(t->Start()), to = Days::Parse(t->End());
+        // The task's own bounds and pattern only: a paused or archived task still counts.
         std::int32_t days = 0;
         for (std::int64_t d = start; d <= end; ++d) {
             auto day = static_cast<std::int32_t>(d);
-            if (Days::IsValid(from) && day < from) continue;
-            if (Days::IsValid(to) && day > to) continue;
-            if (Schedule::MatchesPattern(*t, day)) ++days;
+            if (Days::IsValid(st.Start) && day < st.Start) continue;
+            if (Days::IsValid(st.End) && day > st.End) continue;
+            if (st.MatchesPattern(day)) ++days;
         }
-        sum += kind == ScheduleKind::PerWeek ? std::ceil(days / 7.0 * t->SchedulePerWeek()) : days;
+        sum += st.Pattern == K::PerWeek ? std::ceil(days / 7.0 * st.PerWeek) : days;
     }
     return std::max(1.0, sum);
 }

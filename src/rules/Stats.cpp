@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "core/ArgumentOutOfRange.h"
 #include "core/BonusV.h"
 #include "core/Cal.h"
 #include "core/CheckinV.h"
@@ -15,12 +14,13 @@
 #include "core/Kinds.h"
 #include "core/TaskType.h"
 #include "core/UrgeV.h"
+#include "rules/CalendarDate.h"
 #include "rules/Progress.h"
 #include "rules/Quits.h"
 
 namespace Tavrel::Core {
 
-Rewards::Snapshot Stats::Snapshot(const Db& db, const Clock& clock) {
+Rewards::Snapshot Stats::Snapshot(Db& db, const Clock& clock) {
     Rewards::Snapshot s;
     for (const DocPtr& d : db.All(Kinds::Completion)) {
         CompletionV c(d);
@@ -132,12 +132,9 @@ MonthCompare Stats::CompareMonths(const Db& db, const Clock& clock, bool jalali)
     // Months in the order their first day with experience comes, so an earlier month keeps a tie.
     std::vector<std::pair<std::string, std::int64_t>> months;
     for (const auto& [day, v] : xp) {
-        std::string key;
-        try {
-            key = Cal::MonthKey(day, jalali);
-        } catch (const ArgumentOutOfRange&) {
-            continue;  // a stored day beyond the Persian calendar's range belongs to no month it can name
-        }
+        // A stored day beyond the Persian calendar's range belongs to no month it can name.
+        std::string key = CalendarDate::MonthKey(day, jalali);
+        if (key.empty()) continue;
         if (months.empty() || months.back().first != key)
             months.emplace_back(std::move(key), v);
         else

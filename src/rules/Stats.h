@@ -35,7 +35,8 @@ struct MonthCompare {
 // Counters and sums over the whole store; nothing is cached between calls.
 class Stats {
 public:
-    static Rewards::Snapshot Snapshot(const Db& db, const Clock& clock);
+    // Reads the settings through the history and clean-streak rules.
+    static Rewards::Snapshot Snapshot(Db& db, const Clock& clock);
     // Experience by the day of each record's own day key.
     static std::map<std::int32_t, std::int64_t> XpByDay(const Db& db);
     // jalali chooses the Persian calendar's months, else the Gregorian ones.

@@ -6,11 +6,11 @@
 #include <utility>
 #include <vector>
 
-#include "RulesTestUtil.h"
+#include "SmallStore.h"
 #include "rules/City.h"
 
 using namespace Tavrel::Core;
-using namespace RulesTest;
+using Testing::SmallStore;
 
 TEST(City, BuildingsEarnedByMinutes) {
     struct Case {
@@ -75,7 +75,7 @@ TEST(City, SpiralPositions) {
 }
 
 TEST(City, SessionsRunningAndLayout) {
-    TestStore s;
+    SmallStore s;
     s.Put(Kinds::Focus, "f_b", R"({"startedAt":100,"status":"done","building":"castle"})");
     s.Put(Kinds::Focus, "f_a", R"({"startedAt":100,"status":"failed","building":"park"})");
     s.Put(Kinds::Focus, "f_c", R"({"startedAt":50,"status":"running","building":"cafe"})");
@@ -111,23 +111,23 @@ TEST(City, SessionsRunningAndLayout) {
         EXPECT_EQ(lots[i].Building, want[i].building);
     }
 
-    TestStore none;
+    SmallStore none;
     none.Put(Kinds::Focus, "f_1", R"({"status":"done"})");
     EXPECT_FALSE(City::Running(none.db));
 }
 
 TEST(City, Stats) {
     // Wednesday 2024-05-15, offset +210, day start 04:00.
-    Clock clock = ClockOn("2024-05-15", 210);
-    auto stats = [&](TestStore& s) { return City::Stats(s.db, clock); };
+    Clock clock = SmallStore::ClockOn("2024-05-15", 210);
+    auto stats = [&](SmallStore& s) { return City::Stats(s.db, clock); };
 
-    TestStore s;
+    SmallStore s;
     s.Put(Kinds::Focus, "f_1", R"({"day":"2024-05-15","minutes":25,"status":"done","building":"park"})");
     s.Put(Kinds::Focus, "f_2", R"({"day":"2024-05-15","minutes":50,"status":"done","building":"park"})");
     s.Put(Kinds::Focus, "f_3", R"({"day":"2024-05-14","minutes":30,"status":"done","building":"library"})");
     // No day key: 02:00 local on the 14th still belongs to the 13th.
     s.Put(Kinds::Focus, "f_4",
-          "{\"startedAt\":" + std::to_string(At("2024-05-14", "02:00", 210)) +
+          "{\"startedAt\":" + std::to_string(SmallStore::LocalAt("2024-05-14", "02:00", 210)) +
               R"(,"minutes":90,"status":"done","building":"moonbase"})");
     s.Put(Kinds::Focus, "f_5", R"({"day":"2024-05-12","minutes":40,"status":"done","building":"house"})");
     s.Put(Kinds::Focus, "f_6", R"({"day":"2024-05-10","minutes":20,"status":"done","building":"house"})");
@@ -152,13 +152,13 @@ TEST(City, Stats) {
     EXPECT_EQ(f.Last14, (std::vector<std::int64_t>{0, 0, 0, 0, 0, 0, 0, 0, 20, 0, 40, 90, 30, 75}));
 
     // A week from Monday leaves the weekend out.
-    s.Settings(R"({"weekStart":1})");
+    s.Put(Kinds::Settings, Ids::SettingsId, R"({"weekStart":1})");
     EXPECT_EQ(stats(s).MinutesWeek, 75 + 30 + 90);
 }
 
 TEST(City, StreakEndsYesterdayWhenTodayHasNone) {
-    Clock clock = ClockOn("2024-05-15");
-    TestStore s;
+    Clock clock = SmallStore::ClockOn("2024-05-15");
+    SmallStore s;
     EXPECT_EQ(City::Stats(s.db, clock).StreakDays, 0);
     EXPECT_EQ(City::Stats(s.db, clock).BestDayMinutes, 0);
     EXPECT_EQ(City::Stats(s.db, clock).Last14, std::vector<std::int64_t>(14, 0));

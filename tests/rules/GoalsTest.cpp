@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "RulesTestUtil.h"
+#include "SmallStore.h"
 #include "rules/Goals.h"
 
 using namespace Tavrel::Core;
-using namespace RulesTest;
+using Testing::SmallStore;
 
 namespace {
 
@@ -18,31 +18,31 @@ std::string Milestones(int done, int total) {
     return list + "]";
 }
 
-GoalV Goal(TestStore& s, const std::string& json, const char* id = "g_1") { return GoalV(s.Put(Kinds::Goal, id, json)); }
+GoalV Goal(SmallStore& s, const std::string& json, const char* id = "g_1") { return GoalV(s.Put(Kinds::Goal, id, json)); }
 
 }  // namespace
 
 TEST(Goals, TasksMeasureCountsEachDoneCompletionInTheSpan) {
-    TestStore s;
+    SmallStore s;
     s.Task("t1", R"({"goalId":"g_1"})");
     s.Task("t2", R"({"goalId":"g_1","type":"count","target":5})");
     s.Task("t3", R"({"goalId":"g_1","archived":true})");
     s.Task("t4", R"({"goalId":"g_1"})");
     s.Delete(Kinds::Task, "t4");
     s.Task("t5", R"({"goalId":"g_2"})");
-    s.Completion("t1", "2024-05-01");
-    s.Completion("t1", "2024-05-02");
-    s.Completion("t1", "2024-05-03", R"({"status":"progress"})");
-    s.Completion("t1", "2024-04-30");  // before the start
-    s.Completion("t1", "2024-05-11");  // after the deadline
-    s.Completion("ghost", "2024-05-04");  // no task, still a done completion of a listed id
-    s.Completion("t2", "2024-05-05", R"({"value":7})");  // counts 1: the measure is tasks
-    s.Completion("t2", "2024-05-06", R"({"status":"skipped"})");
-    s.Completion("t4", "2024-05-05");
-    s.Completion("t5", "2024-05-05");
+    s.Complete("t1", "2024-05-01");
+    s.Complete("t1", "2024-05-02");
+    s.Complete("t1", "2024-05-03", R"({"status":"progress"})");
+    s.Complete("t1", "2024-04-30");  // before the start
+    s.Complete("t1", "2024-05-11");  // after the deadline
+    s.Complete("ghost", "2024-05-04");  // no task, still a done completion of a listed id
+    s.Complete("t2", "2024-05-05", R"({"value":7})");  // counts 1: the measure is tasks
+    s.Complete("t2", "2024-05-06", R"({"status":"skipped"})");
+    s.Complete("t4", "2024-05-05");
+    s.Complete("t5", "2024-05-05");
     GoalV g = Goal(s, R"({"start":"2024-05-01","deadline":"2024-05-10","taskIds":["t1","ghost","t1"]})");
 
-    GoalProgress p = Goals::Compute(s.db, g, Day("2024-05-05"));
+    GoalProgress p = Goals::Compute(s.db, g, SmallStore::D("2024-05-05"));
     EXPECT_EQ(p.Measure, "tasks");
     EXPECT_EQ(p.LinkedTasks, 4);  // t1, ghost, t2, t3
     EXPECT_EQ(p.Target, 30);      // three live daily tasks over ten days
@@ -58,21 +58,21 @@ TEST(Goals, TasksMeasureCountsEachDoneCompletionInTheSpan) {
 }
 
 TEST(Goals, EveryMetricAndMeasure) {
-    TestStore s;
+    SmallStore s;
     s.Task("timer", R"({"type":"timer","target":30})");
     s.Task("count", R"({"type":"count","target":10})");
     s.Task("check", "{}");
     s.Task("gone", R"({"type":"timer"})");
     s.Delete(Kinds::Task, "gone");
-    s.Completion("timer", "2024-05-02", R"({"value":30})");
-    s.Completion("timer", "2024-05-03", R"({"value":15,"status":"progress"})");
-    s.Completion("timer", "2024-05-04", R"({"value":50,"status":"skipped"})");
-    s.Completion("count", "2024-05-02", R"({"value":7})");
-    s.Completion("count", "2024-05-03", R"({"value":3,"status":"progress"})");
-    s.Completion("check", "2024-05-02");
-    s.Completion("check", "2024-05-05");
-    s.Completion("check", "2024-05-06", R"({"status":"progress"})");
-    s.Completion("gone", "2024-05-02", R"({"value":100})");
+    s.Complete("timer", "2024-05-02", R"({"value":30})");
+    s.Complete("timer", "2024-05-03", R"({"value":15,"status":"progress"})");
+    s.Complete("timer", "2024-05-04", R"({"value":50,"status":"skipped"})");
+    s.Complete("count", "2024-05-02", R"({"value":7})");
+    s.Complete("count", "2024-05-03", R"({"value":3,"status":"progress"})");
+    s.Complete("check", "2024-05-02");
+    s.Complete("check", "2024-05-05");
+    s.Complete("check", "2024-05-06", R"({"status":"progress"})");
+    s.Complete("gone", "2024-05-02", R"({"value":100})");
     const char* ids = R"("start":"2024-05-01","taskIds":["timer","count","check","gone"])";
 
     struct Case {
@@ -93,7 +93,7 @@ TEST(Goals, EveryMetricAndMeasure) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        GoalProgress p = Goals::Compute(s.db, Goal(s, c.goal), Day("2024-05-10"));
+        GoalProgress p = Goals::Compute(s.db, Goal(s, c.goal), SmallStore::D("2024-05-10"));
         EXPECT_EQ(p.Measure, c.measure);
         EXPECT_DOUBLE_EQ(p.Value, c.value);
         EXPECT_DOUBLE_EQ(p.Target, c.target);
@@ -133,12 +133,12 @@ TEST(Goals, PaceAtItsThresholds) {
         {"deadline before start", "2024-05-20", "2024-05-18", 0, 1, "active", "ontrack", 1, 0, 3, 0, 0, 0.25},
         {"deadline today", "2024-05-06", "2024-05-15", 0, 1, "active", "behind", 10, 10, 0, 1, 0, 1},
     };
-    TestStore s;
+    SmallStore s;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::string json = std::string("{\"start\":\"") + c.start + "\",\"deadline\":\"" + c.deadline +
                            "\",\"status\":\"" + c.status + "\",\"milestones\":" + Milestones(c.done, c.total) + "}";
-        GoalProgress p = Goals::Compute(s.db, Goal(s, json), Day("2024-05-15"));
+        GoalProgress p = Goals::Compute(s.db, Goal(s, json), SmallStore::D("2024-05-15"));
         EXPECT_EQ(p.Pace, c.pace);
         EXPECT_EQ(p.DaysTotal, c.daysTotal);
         EXPECT_EQ(p.DaysElapsed, c.elapsed);
@@ -152,19 +152,19 @@ TEST(Goals, PaceAtItsThresholds) {
 }
 
 TEST(Goals, StartDefaultsToToday) {
-    TestStore s;
+    SmallStore s;
     s.Task("t1", "{}");
-    s.Completion("t1", "2024-05-14");
-    s.Completion("t1", "2024-05-15");
+    s.Complete("t1", "2024-05-14");
+    s.Complete("t1", "2024-05-15");
     GoalV g = Goal(s, R"({"start":"soon","deadline":"2024-05-24","taskIds":["t1"]})");
-    GoalProgress p = Goals::Compute(s.db, g, Day("2024-05-15"));
+    GoalProgress p = Goals::Compute(s.db, g, SmallStore::D("2024-05-15"));
     EXPECT_EQ(p.Target, 10);
     EXPECT_EQ(p.Value, 1);
     EXPECT_EQ(p.DaysElapsed, 1);
 }
 
 TEST(Goals, ExpectedCompletions) {
-    TestStore s;
+    SmallStore s;
     s.Task("once", R"({"schedule":{"kind":"once","date":"2030-01-01"}})");
     s.Task("todo", R"({"schedule":{"kind":"todo"}})");
     s.Task("daily", "{}");
@@ -176,25 +176,25 @@ TEST(Goals, ExpectedCompletions) {
     s.Task("deleted", "{}");
     s.Delete(Kinds::Task, "deleted");
     using Ids = std::vector<std::string>;
-    std::int32_t may6 = Day("2024-05-06");  // a Monday
+    std::int32_t may6 = SmallStore::D("2024-05-06");  // a Monday
     struct Case {
         const char* name;
         Ids ids;
         std::int32_t start, deadline;
         double expected;
     } cases[] = {
-        {"once and to-do expect one each", {"once", "todo"}, may6, Day("2024-05-19"), 2},
-        {"daily over 14 days", {"daily"}, may6, Day("2024-05-19"), 14},
+        {"once and to-do expect one each", {"once", "todo"}, may6, SmallStore::D("2024-05-19"), 2},
+        {"daily over 14 days", {"daily"}, may6, SmallStore::D("2024-05-19"), 14},
         {"thirty days without a deadline", {"daily"}, may6, Days::Invalid, 30},
         {"per week: ceil(30 / 7 * 3)", {"week3"}, may6, Days::Invalid, 13},
-        {"Mondays and Wednesdays of two weeks", {"monwed"}, may6, Day("2024-05-19"), 4},
-        {"within the task's own bounds", {"bounded"}, Day("2024-05-01"), Day("2024-05-10"), 3},
-        {"every third day", {"every3"}, Day("2024-05-01"), Day("2024-05-10"), 4},
-        {"pausing and archiving do not matter", {"paused"}, may6, Day("2024-05-15"), 10},
-        {"at most 401 days", {"daily"}, may6, Day("2026-05-06"), 401},
-        {"nothing expected is still 1", {"deleted", "ghost"}, may6, Day("2024-05-19"), 1},
-        {"a deadline before the start", {"daily"}, may6, Day("2024-05-01"), 1},
-        {"the sum", {"daily", "monwed", "todo"}, may6, Day("2024-05-19"), 19},
+        {"Mondays and Wednesdays of two weeks", {"monwed"}, may6, SmallStore::D("2024-05-19"), 4},
+        {"within the task's own bounds", {"bounded"}, SmallStore::D("2024-05-01"), SmallStore::D("2024-05-10"), 3},
+        {"every third day", {"every3"}, SmallStore::D("2024-05-01"), SmallStore::D("2024-05-10"), 4},
+        {"pausing and archiving do not matter", {"paused"}, may6, SmallStore::D("2024-05-15"), 10},
+        {"at most 401 days", {"daily"}, may6, SmallStore::D("2026-05-06"), 401},
+        {"nothing expected is still 1", {"deleted", "ghost"}, may6, SmallStore::D("2024-05-19"), 1},
+        {"a deadline before the start", {"daily"}, may6, SmallStore::D("2024-05-01"), 1},
+        {"the sum", {"daily", "monwed", "todo"}, may6, SmallStore::D("2024-05-19"), 19},
     };
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(Goals::ExpectedCompletions(s.db, c.ids, c.start, c.deadline), c.expected) << c.name;

@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "RulesTestUtil.h"
+#include "SmallStore.h"
 #include "core/TaskV.h"
 #include "rules/Rewards.h"
 #include "rules/ScriptedRandom.h"
 
 using namespace Tavrel::Core;
-using namespace RulesTest;
+using Testing::SmallStore;
 
 namespace {
 
@@ -145,12 +145,12 @@ TEST(Rewards, Frac) {
 }
 
 TEST(Rewards, ComputeSumsLiveRecordsOnly) {
-    TestStore s;
-    s.Completion("t1", "2024-05-01", R"({"xp":30,"coins":15})");
-    s.Completion("t1", "2024-05-02", R"({"xp":20,"coins":10,"status":"skipped"})");
-    s.Completion("t1", "2024-05-03", R"({"xp":20,"coins":10,"status":"progress"})");
-    s.Completion("t2", "2024-05-01", R"({"xp":1000,"coins":1000})");
-    s.Delete(Kinds::Completion, Ids::Completion("t2", Day("2024-05-01")));
+    SmallStore s;
+    s.Complete("t1", "2024-05-01", R"({"xp":30,"coins":15})");
+    s.Complete("t1", "2024-05-02", R"({"xp":20,"coins":10,"status":"skipped"})");
+    s.Complete("t1", "2024-05-03", R"({"xp":20,"coins":10,"status":"progress"})");
+    s.Complete("t2", "2024-05-01", R"({"xp":1000,"coins":1000})");
+    s.Delete(Kinds::Completion, Ids::Completion("t2", SmallStore::D("2024-05-01")));
     s.Put(Kinds::Bonus, "b_perfect_2024-05-01", R"({"xp":50,"coins":25})");
     s.Put(Kinds::Bonus, "b_chest_1", R"({"xp":60,"coins":280,"gem":true})");
     s.Put(Kinds::Bonus, "b_chest_2", R"({"xp":5,"coins":5,"gem":true})");
@@ -178,7 +178,7 @@ TEST(Rewards, ComputeSumsLiveRecordsOnly) {
 }
 
 TEST(Rewards, ComputeOfAnEmptyStoreAndANegativeBalance) {
-    TestStore s;
+    SmallStore s;
     Rewards::Totals t = Rewards::Compute(s.db);
     EXPECT_EQ(t.Level, 1);
     EXPECT_EQ(t.LevelFloor, 0);
@@ -280,7 +280,7 @@ TEST(Rewards, BadgesEarnedFromSnapshots) {
         {"mixed, in table order", with([](S& s) { s.Buildings = 1, s.Completions = 50, s.Redeems = 3, s.Checkins = 7; }),
          {"first_step", "tasks_10", "tasks_50", "checkin_7", "reward_1", "city_1"}},
     };
-    TestStore s;
+    SmallStore s;
     for (const Case& c : cases) {
         std::vector<std::string> got;
         for (const Rewards::BadgeDef* b : Rewards::NewlyEarned(s.db, c.snap)) got.push_back(b->Code);
@@ -289,7 +289,7 @@ TEST(Rewards, BadgesEarnedFromSnapshots) {
 }
 
 TEST(Rewards, HeldBadgesAreNotReportedAgainUntilDeleted) {
-    TestStore s;
+    SmallStore s;
     Rewards::Snapshot snap;
     snap.Completions = 10;
     s.Put(Kinds::Badge, Ids::Badge("first_step"), R"({"code":"first_step"})");

@@ -34,6 +34,16 @@ public:
         return std::int64_t{D(dayKey)} * Days::MsPerDay + hour * Days::MsPerHour + minute * Days::MsPerMinute;
     }
 
+    // The instant of a day key and "HH:mm" on a clock offsetMinutes ahead of UTC.
+    static std::int64_t LocalAt(std::string_view dayKey, std::string_view time, std::int32_t offsetMinutes = 0) {
+        return (std::int64_t{D(dayKey)} * 1440 + Days::ParseTime(time) - offsetMinutes) * Days::MsPerMinute;
+    }
+    // A clock fixed at local noon of the day, for tests that need a zone or day start of their own.
+    static Clock ClockOn(std::string_view dayKey, std::int32_t offsetMinutes = 0, std::int32_t dayStartHour = 4) {
+        std::int64_t noon = LocalAt(dayKey, "12:00", offsetMinutes);
+        return Clock(std::make_shared<FixedTimeZone>(offsetMinutes), dayStartHour, [noon] { return noon; });
+    }
+
     void SetToday(std::int32_t day) { now = Noon(day); }
     void SetToday(std::string_view key) { SetToday(D(key)); }
     std::int32_t Today() const { return clock.Today(); }
@@ -46,6 +56,8 @@ public:
         return doc;
     }
 
+    void Delete(std::string_view kind, std::string_view id) { db.Delete(kind, id, ++stamp_); }
+
     // data is the task's whole data map as JSON, e.g. {"schedule": {"kind": "once"}, "start": "..."}.
     TaskV Task(std::string_view id, std::string_view data = "{}") { return TaskV(Put(Kinds::Task, id, data)); }
 
@@ -57,6 +69,16 @@ public:
         c.SetStatus(status);
         db.Put(doc, ++stamp_);
         return c;
+    }
+    // The task's completion of the day from its data as JSON; "taskId" and "day" are filled in
+    // when the JSON leaves them out.
+    DocPtr Complete(std::string_view taskId, std::string_view dayKey, std::string_view json = "{}") {
+        MapPtr data = Json::ParseObject(json);
+        if (!data->Has("taskId")) data->Set("taskId", Json(taskId));
+        if (!data->Has("day")) data->Set("day", Json(dayKey));
+        auto doc = std::make_shared<Doc>(Kinds::Completion, Ids::Completion(taskId, D(dayKey)), data);
+        db.Put(doc, ++stamp_);
+        return doc;
     }
     void Unmark(const TaskV& t, std::int32_t day) { db.Delete(Kinds::Completion, Ids::Completion(t.Id(), day), ++stamp_); }
 

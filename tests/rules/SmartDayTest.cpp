@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "RulesTestUtil.h"
+#include "SmallStore.h"
 #include "rules/SmartDay.h"
 
 using namespace Tavrel::Core;
-using namespace RulesTest;
+using Testing::SmallStore;
 
 namespace {
 
@@ -18,11 +18,11 @@ struct Sampled {
 };
 
 // Tasks in the given order (their "order" is their position unless the JSON sets one).
-void Fill(TestStore& s, const std::vector<Sampled>& tasks) {
+void Fill(SmallStore& s, const std::vector<Sampled>& tasks) {
     for (const Sampled& t : tasks) {
         s.Task(t.id, t.task);
         for (const auto& [day, time] : t.done)
-            s.Completion(t.id, day, "{\"at\":" + std::to_string(At(day, time)) + "}");
+            s.Complete(t.id, day, "{\"at\":" + std::to_string(SmallStore::LocalAt(day, time)) + "}");
     }
 }
 
@@ -37,7 +37,7 @@ std::string Show(const std::vector<SmartSlot>& slots) {
 }  // namespace
 
 TEST(SmartDay, SuggestOrdersByUsualTimeInTheLogicalDay) {
-    TestStore s;
+    SmallStore s;
     Fill(s, {
                 // 23:30, 00:30, 01:00 in the logical day; the middle is 00:30.
                 {"late", R"({"order":0})", {{"2024-05-10", "23:30"}, {"2024-05-11", "00:30"}, {"2024-05-12", "01:00"}}},
@@ -56,30 +56,30 @@ TEST(SmartDay, SuggestOrdersByUsualTimeInTheLogicalDay) {
                 {"gone", R"({"order":8,"archived":true})", {{"2024-05-10", "05:00"}, {"2024-05-11", "05:00"}}},
             });
     // Records that give no sample: skipped, without a time, in progress.
-    s.Completion("noon1", "2024-05-11", R"({"at":1,"status":"skipped"})");
-    s.Completion("noon1", "2024-05-12", R"({"at":0})");
-    s.Completion("noon1", "2024-05-13", "{\"at\":" + std::to_string(At("2024-05-13", "12:00")) + R"(,"status":"progress"})");
+    s.Complete("noon1", "2024-05-11", R"({"at":1,"status":"skipped"})");
+    s.Complete("noon1", "2024-05-12", R"({"at":0})");
+    s.Complete("noon1", "2024-05-13", "{\"at\":" + std::to_string(SmallStore::LocalAt("2024-05-13", "12:00")) + R"(,"status":"progress"})");
 
-    std::vector<SmartSlot> slots = SmartDay::Suggest(s.db, ClockOn("2024-05-15"));
+    std::vector<SmartSlot> slots = SmartDay::Suggest(s.db, SmallStore::ClockOn("2024-05-15"));
     EXPECT_EQ(Show(slots),
               "dawn:morning@241#0 noon2:noon@780#1 noon1:noon@-1#2 edge:evening@1140#3 old:evening@-1#4 "
               "late:night@30#5 early:night@235#6 any2:@-1#7 any1:@-1#8 any3:@-1#9 ");
 }
 
 TEST(SmartDay, SuggestWithMidnightDayStart) {
-    TestStore s;
+    SmallStore s;
     Fill(s, {{"late", "{}", {{"2024-05-10", "23:30"}, {"2024-05-11", "00:30"}, {"2024-05-12", "01:00"}}},
              {"eve", "{}", {{"2024-05-10", "23:00"}, {"2024-05-11", "23:10"}}}});
     // From midnight the samples run 00:30, 01:00, 23:30.
-    std::vector<SmartSlot> slots = SmartDay::Suggest(s.db, ClockOn("2024-05-15", 0, 0));
+    std::vector<SmartSlot> slots = SmartDay::Suggest(s.db, SmallStore::ClockOn("2024-05-15", 0, 0));
     EXPECT_EQ(Show(slots), "late:night@60#0 eve:night@1390#1 ");
     // With the day starting at 04:00, 23:10 comes before 00:30.
-    slots = SmartDay::Suggest(s.db, ClockOn("2024-05-15", 0, 4));
+    slots = SmartDay::Suggest(s.db, SmallStore::ClockOn("2024-05-15", 0, 4));
     EXPECT_EQ(Show(slots), "eve:night@1390#0 late:night@30#1 ");
 }
 
 TEST(SmartDay, SortForDay) {
-    TestStore s;
+    SmallStore s;
     s.Task("a", R"({"part":"morning","order":2})");
     s.Task("m1", R"({"mission":true,"part":"night","order":5})");
     s.Task("c", R"({"order":0})");

@@ -4,21 +4,21 @@
 #include <string>
 #include <vector>
 
-#include "RulesTestUtil.h"
+#include "SmallStore.h"
 #include "rules/Stats.h"
 
 using namespace Tavrel::Core;
-using namespace RulesTest;
+using Testing::SmallStore;
 
 TEST(Stats, XpByDay) {
-    TestStore s;
-    s.Completion("t1", "2024-05-01", R"({"xp":20})");
-    s.Completion("t2", "2024-05-01", R"({"xp":15})");
-    s.Completion("t3", "2024-05-01", R"({"xp":99,"status":"skipped"})");
-    s.Completion("t4", "2024-05-01", R"({"xp":99,"status":"progress"})");
-    s.Completion("t5", "2024-05-02", R"({"xp":99})");
-    s.Delete(Kinds::Completion, Ids::Completion("t5", Day("2024-05-02")));
-    s.Completion("t6", "2024-05-03", R"({"xp":0})");  // no entry
+    SmallStore s;
+    s.Complete("t1", "2024-05-01", R"({"xp":20})");
+    s.Complete("t2", "2024-05-01", R"({"xp":15})");
+    s.Complete("t3", "2024-05-01", R"({"xp":99,"status":"skipped"})");
+    s.Complete("t4", "2024-05-01", R"({"xp":99,"status":"progress"})");
+    s.Complete("t5", "2024-05-02", R"({"xp":99})");
+    s.Delete(Kinds::Completion, Ids::Completion("t5", SmallStore::D("2024-05-02")));
+    s.Complete("t6", "2024-05-03", R"({"xp":0})");  // no entry
     s.Put(Kinds::Bonus, "b_1", R"({"day":"2024-05-02","xp":50})");
     s.Put(Kinds::Bonus, "b_2", R"({"day":"someday","xp":50})");  // no entry
     s.Put(Kinds::Urge, "u_1", R"({"day":"2024-05-04","xp":17})");
@@ -27,18 +27,18 @@ TEST(Stats, XpByDay) {
     s.Put(Kinds::Focus, "f_2", R"({"day":"2024-05-05","xp":30,"status":"failed"})");
     s.Put(Kinds::Focus, "f_3", R"({"day":"2024-05-06","xp":30,"status":"running"})");
     std::map<std::int32_t, std::int64_t> want = {
-        {Day("2024-05-01"), 35}, {Day("2024-05-02"), 50}, {Day("2024-05-04"), 27}, {Day("2024-05-05"), 30}};
+        {SmallStore::D("2024-05-01"), 35}, {SmallStore::D("2024-05-02"), 50}, {SmallStore::D("2024-05-04"), 27}, {SmallStore::D("2024-05-05"), 30}};
     EXPECT_EQ(Stats::XpByDay(s.db), want);
 }
 
 namespace {
 
 // Experience on both sides of the Esfand/Farvardin and March/April month ends.
-void MonthData(TestStore& s) {
-    s.Completion("t1", "2024-02-19", R"({"xp":100})");  // 30 Bahman 1402
-    s.Completion("t1", "2024-02-20", R"({"xp":5})");    // 1 Esfand 1402
-    s.Completion("t1", "2024-03-19", R"({"xp":10})");   // 29 Esfand 1402, its last day
-    s.Completion("t2", "2024-03-19", R"({"xp":0,"status":"skipped"})");
+void MonthData(SmallStore& s) {
+    s.Complete("t1", "2024-02-19", R"({"xp":100})");  // 30 Bahman 1402
+    s.Complete("t1", "2024-02-20", R"({"xp":5})");    // 1 Esfand 1402
+    s.Complete("t1", "2024-03-19", R"({"xp":10})");   // 29 Esfand 1402, its last day
+    s.Complete("t2", "2024-03-19", R"({"xp":0,"status":"skipped"})");
     s.Put(Kinds::Bonus, "b_perfect_2024-03-20", R"({"type":"perfect","day":"2024-03-20","xp":50})");  // 1 Farvardin 1403
     s.Put(Kinds::Bonus, "b_chest_1", R"({"type":"chest","day":"2024-03-21","xp":0})");
     s.Put(Kinds::Checkin, "k_2024-04-19", R"({"day":"2024-04-19","xp":10})");  // today, 31 Farvardin
@@ -54,9 +54,9 @@ std::vector<std::int64_t> Daily(std::size_t n, std::map<std::size_t, std::int64_
 }  // namespace
 
 TEST(Stats, CompareMonthsJalali) {
-    TestStore s;
+    SmallStore s;
     MonthData(s);
-    MonthCompare m = Stats::CompareMonths(s.db, ClockOn("2024-04-19"), true);
+    MonthCompare m = Stats::CompareMonths(s.db, SmallStore::ClockOn("2024-04-19"), true);
     EXPECT_EQ(m.ThisKey, "1403-01");
     EXPECT_EQ(m.LastKey, "1402-12");
     EXPECT_EQ(m.DayOfMonth, 31);
@@ -76,9 +76,9 @@ TEST(Stats, CompareMonthsJalali) {
 }
 
 TEST(Stats, CompareMonthsGregorian) {
-    TestStore s;
+    SmallStore s;
     MonthData(s);
-    MonthCompare m = Stats::CompareMonths(s.db, ClockOn("2024-04-19"), false);
+    MonthCompare m = Stats::CompareMonths(s.db, SmallStore::ClockOn("2024-04-19"), false);
     EXPECT_EQ(m.ThisKey, "2024-04");
     EXPECT_EQ(m.LastKey, "2024-03");
     EXPECT_EQ(m.DayOfMonth, 19);
@@ -97,11 +97,11 @@ TEST(Stats, CompareMonthsGregorian) {
 }
 
 TEST(Stats, CompareMonthsAcrossMonthAndYearEnds) {
-    TestStore s;
-    s.Completion("t1", "2023-12-31", R"({"xp":40})");
-    s.Completion("t1", "2024-01-01", R"({"xp":20})");
-    s.Completion("t1", "2024-02-29", R"({"xp":30})");
-    s.Completion("t1", "2024-03-31", R"({"xp":9})");
+    SmallStore s;
+    s.Complete("t1", "2023-12-31", R"({"xp":40})");
+    s.Complete("t1", "2024-01-01", R"({"xp":20})");
+    s.Complete("t1", "2024-02-29", R"({"xp":30})");
+    s.Complete("t1", "2024-03-31", R"({"xp":9})");
     struct Case {
         const char* today;
         bool jalali;
@@ -121,7 +121,7 @@ TEST(Stats, CompareMonthsAcrossMonthAndYearEnds) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.today) + (c.jalali ? " jalali" : " gregorian"));
-        MonthCompare m = Stats::CompareMonths(s.db, ClockOn(c.today), c.jalali);
+        MonthCompare m = Stats::CompareMonths(s.db, SmallStore::ClockOn(c.today), c.jalali);
         EXPECT_EQ(m.ThisKey, c.thisKey);
         EXPECT_EQ(m.LastKey, c.lastKey);
         EXPECT_EQ(m.DayOfMonth, c.dayOfMonth);
@@ -135,30 +135,30 @@ TEST(Stats, CompareMonthsAcrossMonthAndYearEnds) {
 }
 
 TEST(Stats, CompareMonthsBestMonth) {
-    TestStore s;
-    MonthCompare empty = Stats::CompareMonths(s.db, ClockOn("2024-04-19"), false);
+    SmallStore s;
+    MonthCompare empty = Stats::CompareMonths(s.db, SmallStore::ClockOn("2024-04-19"), false);
     EXPECT_EQ(empty.BestMonthXp, 0);
     EXPECT_FALSE(empty.BestMonthKey);
     EXPECT_EQ(empty.DailyThis, std::vector<std::int64_t>(30, 0));
 
     // Only negative experience: no month is best.
     s.Put(Kinds::Bonus, "b_1", R"({"day":"2024-01-05","xp":-5})");
-    EXPECT_FALSE(Stats::CompareMonths(s.db, ClockOn("2024-04-19"), false).BestMonthKey);
+    EXPECT_FALSE(Stats::CompareMonths(s.db, SmallStore::ClockOn("2024-04-19"), false).BestMonthKey);
 
     // A stored day beyond the Persian calendar's reach has no Jalali month, but is no error.
-    s.Completion("t1", "9999-01-01", R"({"xp":500})");
-    MonthCompare fa = Stats::CompareMonths(s.db, ClockOn("2024-04-19"), true);
+    s.Complete("t1", "9999-01-01", R"({"xp":500})");
+    MonthCompare fa = Stats::CompareMonths(s.db, SmallStore::ClockOn("2024-04-19"), true);
     EXPECT_FALSE(fa.BestMonthKey);
-    MonthCompare en = Stats::CompareMonths(s.db, ClockOn("2024-04-19"), false);
+    MonthCompare en = Stats::CompareMonths(s.db, SmallStore::ClockOn("2024-04-19"), false);
     EXPECT_EQ(en.BestMonthKey, "9999-01");
     EXPECT_EQ(en.BestMonthXp, 500);
 }
 
 TEST(Stats, Snapshot) {
-    TestStore s;
-    auto at = [](const char* day, const char* time) { return std::to_string(At(day, time)); };
+    SmallStore s;
+    auto at = [](const char* day, const char* time) { return std::to_string(SmallStore::LocalAt(day, time)); };
     // The history begins on the 10th; today is the 15th.
-    s.Settings("{\"startedAt\":" + at("2024-05-10", "12:00") + "}");
+    s.Put(Kinds::Settings, Ids::SettingsId, "{\"startedAt\":" + at("2024-05-10", "12:00") + "}");
     s.Task("daily", "{}");
     s.Task("timer", R"({"type":"timer","target":30,"start":"2024-06-01"})");
     s.Task("old", R"({"archived":true})");
@@ -166,19 +166,19 @@ TEST(Stats, Snapshot) {
     s.Delete(Kinds::Task, "gone");
 
     // Good days on the 10th to the 12th, a bad 13th, good again on the 14th and today.
-    s.Completion("daily", "2024-05-10", "{\"xp\":20,\"photoId\":\"p_1\",\"at\":" + at("2024-05-10", "05:00") + "}");
-    s.Completion("daily", "2024-05-11", "{\"xp\":20,\"at\":" + at("2024-05-11", "07:59") + "}");  // early
-    s.Completion("daily", "2024-05-12", "{\"xp\":20,\"at\":" + at("2024-05-12", "08:00") + "}");  // neither
-    s.Completion("daily", "2024-05-13", R"({"xp":20})");
-    s.Delete(Kinds::Completion, Ids::Completion("daily", Day("2024-05-13")));
-    s.Completion("daily", "2024-05-14", "{\"xp\":20,\"mission\":true,\"at\":" + at("2024-05-14", "21:59") + "}");
-    s.Completion("daily", "2024-05-15", "{\"xp\":20,\"at\":" + at("2024-05-15", "01:59") + "}");  // night
+    s.Complete("daily", "2024-05-10", "{\"xp\":20,\"photoId\":\"p_1\",\"at\":" + at("2024-05-10", "05:00") + "}");
+    s.Complete("daily", "2024-05-11", "{\"xp\":20,\"at\":" + at("2024-05-11", "07:59") + "}");  // early
+    s.Complete("daily", "2024-05-12", "{\"xp\":20,\"at\":" + at("2024-05-12", "08:00") + "}");  // neither
+    s.Complete("daily", "2024-05-13", R"({"xp":20})");
+    s.Delete(Kinds::Completion, Ids::Completion("daily", SmallStore::D("2024-05-13")));
+    s.Complete("daily", "2024-05-14", "{\"xp\":20,\"mission\":true,\"at\":" + at("2024-05-14", "21:59") + "}");
+    s.Complete("daily", "2024-05-15", "{\"xp\":20,\"at\":" + at("2024-05-15", "01:59") + "}");  // night
     // Timed work: done and in progress count, a negative value counts nothing.
-    s.Completion("timer", "2024-05-01", R"({"value":30})");
-    s.Completion("timer", "2024-05-02", R"({"value":15,"status":"progress"})");
-    s.Completion("timer", "2024-05-03", R"({"value":-5})");
-    s.Completion("timer", "2024-05-04", R"({"value":50,"status":"skipped"})");
-    s.Completion("gone", "2024-05-04", R"({"value":50})");  // a check-off of a deleted task
+    s.Complete("timer", "2024-05-01", R"({"value":30})");
+    s.Complete("timer", "2024-05-02", R"({"value":15,"status":"progress"})");
+    s.Complete("timer", "2024-05-03", R"({"value":-5})");
+    s.Complete("timer", "2024-05-04", R"({"value":50,"status":"skipped"})");
+    s.Complete("gone", "2024-05-04", R"({"value":50})");  // a check-off of a deleted task
     s.Put(Kinds::Focus, "f_1", R"({"status":"done","minutes":25})");
     s.Put(Kinds::Focus, "f_2", R"({"status":"failed","minutes":60})");
     s.Put(Kinds::Goal, "g_1", R"({"status":"done"})");
@@ -191,7 +191,7 @@ TEST(Stats, Snapshot) {
     s.Put(Kinds::Redeem, "r_1", R"({"cost":10})");
     s.Put(Kinds::Bonus, "b_1", R"({"xp":250})");
 
-    Rewards::Snapshot snap = Stats::Snapshot(s.db, ClockOn("2024-05-15"));
+    Rewards::Snapshot snap = Stats::Snapshot(s.db, SmallStore::ClockOn("2024-05-15"));
     EXPECT_EQ(snap.Completions, 8);  // five daily, two timer, one of the deleted task
     EXPECT_EQ(snap.Photos, 1);
     EXPECT_EQ(snap.Early, 2);
@@ -219,15 +219,15 @@ TEST(Stats, EarlyAndNightBoundariesInLocalTime) {
     } cases[] = {{"03:59", 0, 0}, {"04:00", 1, 0}, {"07:59", 1, 0}, {"08:00", 0, 0}, {"21:59", 0, 0},
                  {"22:00", 0, 1}, {"00:00", 0, 1}, {"01:59", 0, 1}, {"02:00", 0, 0}};
     for (const auto& c : cases) {
-        TestStore s;
+        SmallStore s;
         // At +210 the local time, not UTC, decides.
-        s.Completion("t1", "2024-05-10", "{\"at\":" + std::to_string(At("2024-05-10", c.time, 210)) + "}");
-        Rewards::Snapshot snap = Stats::Snapshot(s.db, ClockOn("2024-05-15", 210));
+        s.Complete("t1", "2024-05-10", "{\"at\":" + std::to_string(SmallStore::LocalAt("2024-05-10", c.time, 210)) + "}");
+        Rewards::Snapshot snap = Stats::Snapshot(s.db, SmallStore::ClockOn("2024-05-15", 210));
         EXPECT_EQ(snap.Early, c.early) << c.time;
         EXPECT_EQ(snap.Night, c.night) << c.time;
     }
-    TestStore s;
-    s.Completion("t1", "2024-05-10", R"({"at":0})");
-    Rewards::Snapshot snap = Stats::Snapshot(s.db, ClockOn("2024-05-15"));
+    SmallStore s;
+    s.Complete("t1", "2024-05-10", R"({"at":0})");
+    Rewards::Snapshot snap = Stats::Snapshot(s.db, SmallStore::ClockOn("2024-05-15"));
     EXPECT_EQ(snap.Early + snap.Night, 0);
 }
