@@ -104,7 +104,28 @@ void Engine::Remove(std::string_view kind, std::string_view id) {
     Log(std::string(kind) + ".delete", D({"id", id, "title", title}));
 }
 
-std::int32_t Engine::Level() const { return Rewards::Compute(Db).Level; }
+class Engine::Scope {
+public:
+    explicit Scope(Engine& e) : e_(e) {
+        if (e_.depth_++ == 0) {
+            e_.levelAt_.reset();
+            e_.badgesSettledAt_.reset();
+        }
+    }
+    ~Scope() { --e_.depth_; }
+    Scope(const Scope&) = delete;
+    Scope& operator=(const Scope&) = delete;
+
+private:
+    Engine& e_;
+};
+
+std::int32_t Engine::Level() {
+    if (levelAt_ && levelAt_->first == Db.Version()) return levelAt_->second;
+    std::int32_t level = Rewards::Compute(Db).Level;
+    levelAt_.emplace(Db.Version(), level);
+    return level;
+}
 
 DocPtr Engine::Revive(std::string_view kind, const std::string& id) const {
     DocPtr stored = Db.Get(kind, id);
@@ -116,13 +137,6 @@ DocPtr Engine::Revive(std::string_view kind, const std::string& id) const {
 DocPtr Engine::Edit(const DocPtr& held) const {
     DocPtr stored = Db.Get(held->Kind, held->Id);
     return (stored ? stored : held)->Copy();
-}
-
-std::optional<TaskV> Engine::LiveTask(std::string_view id) const {
-    if (id.empty()) return std::nullopt;
-    DocPtr doc = Db.Get(Kinds::Task, id);
-    if (!doc || doc->Deleted) return std::nullopt;
-    return TaskV(doc);
 }
 
 bool Engine::Live(std::string_view kind, const std::string& id) const {
@@ -152,6 +166,7 @@ bool Engine::IsEarly(const TaskV& t, std::int32_t day) const {
 
 Engine::Reactions Engine::Complete(const std::optional<TaskV>& task, std::int32_t day, std::string_view source,
                                    std::string_view photoId, std::int32_t value, std::string_view note) {
+    Scope scope(*this);
     Reactions out;
     if (!task) return out;
     const TaskV& t = *task;
@@ -229,6 +244,7 @@ Engine::Reactions Engine::Complete(const std::optional<TaskV>& task, std::int32_
 
 Engine::Reactions Engine::AddProgress(const std::optional<TaskV>& task, std::int32_t day, std::int32_t amount,
                                       std::string_view source) {
+    Scope scope(*this);
     Reactions out;
     if (!task || amount == 0) return out;
     const TaskV& t = *task;
@@ -290,6 +306,7 @@ Engine::Reactions Engine::Undo(const TaskV& t, std::int32_t day) {
 }
 
 Engine::Reactions Engine::Skip(const TaskV& t, std::int32_t day, std::string_view note) {
+    Scope scope(*this);
     Reactions out;
     std::int32_t levelBefore = Level();
     DocPtr doc = Revive(Kinds::Completion, Ids::Completion(t.Id(), day));
@@ -315,6 +332,7 @@ Engine::Reactions Engine::Skip(const TaskV& t, std::int32_t day, std::string_vie
 }
 
 Engine::Reactions Engine::AttachPhoto(const TaskV& t, std::int32_t day, std::string_view photoId) {
+    Scope scope(*this);
     Reactions out;
     // An empty id is no photo: attaching it would pay the first photo's top-up again and again.
     if (photoId.empty()) return out;
@@ -383,6 +401,7 @@ Engine::Reactions Engine::CheckDay(std::int32_t day) {
 bool Engine::ChestOpened(std::int32_t day) const { return Live(Kinds::Bonus, Ids::Bonus(Chest, Days::Key(day))); }
 
 Engine::Reactions Engine::EvaluateGoals() {
+    Scope scope(*this);
     Reactions out;
     std::int32_t today = Clock.Today();
     std::vector<GoalV> reached;
@@ -397,6 +416,7 @@ Engine::Reactions Engine::EvaluateGoals() {
 }
 
 Engine::Reactions Engine::FinishGoal(const GoalV& held) {
+    Scope scope(*this);
     Reactions out;
     DocPtr doc = Edit(held.D);
     GoalV g(doc);
@@ -432,12 +452,20 @@ Engine::Reactions Engine::FinishGoal(const GoalV& held) {
 }
 
 Engine::Reactions Engine::EvaluateBadges() {
+    Scope scope(*this);
     Reactions out;
+    // Nothing has changed since a check of this operation found every badge due: a new snapshot
+    // would hold the same counters and earn nothing.
+    if (badgesSettledAt_ == Db.Version()) return out;
     Rewards::Snapshot snapshot = Stats::Snapshot(Db, Clock);
+    levelAt_.emplace(Db.Version(), snapshot.Level);
     std::string today = Days::Key(Clock.Today());
     for (int pass = 0; pass < 4; ++pass) {
         std::vector<const Rewards::BadgeDef*> earned = Rewards::NewlyEarned(Db, snapshot);
-        if (earned.empty()) break;
+        if (earned.empty()) {
+            badgesSettledAt_ = Db.Version();
+            break;
+        }
         for (const Rewards::BadgeDef* def : earned) {
             std::int32_t coins = std::max(1, def->Xp / 2);
             DocPtr badge = Revive(Kinds::Badge, Ids::Badge(def->Code));
@@ -469,6 +497,7 @@ Engine::Reactions Engine::EvaluateBadges() {
 }
 
 void Engine::AddLevelUp(Reactions& reactions, std::int32_t levelBefore) {
+    Scope scope(*this);
     std::int32_t level = Level();
     if (level <= levelBefore) return;
     Log("level.up", D({"from", levelBefore, "to", level}));
@@ -508,6 +537,7 @@ Engine::Reactions Engine::LogSlip(std::int64_t at, std::string_view trigger, std
 }
 
 Engine::Reactions Engine::LogUrge(std::string_view quitId, std::int32_t intensity, std::string_view note) {
+    Scope scope(*this);
     std::int32_t levelBefore = Level();
     std::int32_t today = Clock.Today();
     bool rewarded = Vessa::UrgesRewardedOn(Db, today) < Rewards::UrgesRewardedPerDay;
@@ -540,7 +570,7 @@ Engine::Reactions Engine::LogUrge(std::int32_t intensity, std::string_view note)
 }
 
 void Engine::SetVessaStart(std::int64_t at) {
-    DocPtr doc = Db.SettingsDoc()->Copy();
+    DocPtr doc = Db.Settings().D->Copy();
     SettingsV(doc).SetVessaStart(at);
     Db.Put(doc, Now());
     Log("vessa.start", D({"at", at}));
@@ -573,13 +603,14 @@ bool Engine::MigrateQuits(std::string_view title) {
         Db.Put(doc, Now());
         Log("quit.migrate", D({"id", Ids::LegacyQuit}));
     }
-    DocPtr settings = Db.SettingsDoc()->Copy();
+    DocPtr settings = Db.Settings().D->Copy();
     SettingsV(settings).SetQuitsMigrated(true);
     Db.Put(settings, Now());
     return true;
 }
 
 Engine::Reactions Engine::CheckQuitMilestones() {
+    Scope scope(*this);
     Reactions out;
     std::int32_t levelBefore = Level();
     bool rewarded = false;
@@ -654,13 +685,14 @@ DocPtr RunningSession(const Db& db, const FocusV& held) {
 }  // namespace
 
 Engine::Reactions Engine::FinishFocus(const FocusV& running) {
+    Scope scope(*this);
     Reactions out;
     DocPtr stored = RunningSession(Db, running);
     if (!stored) return out;
     std::int32_t levelBefore = Level();
     DocPtr doc = stored->Copy();
     FocusV f(doc);
-    std::optional<TaskV> linked = LiveTask(f.TaskId());
+    std::optional<TaskV> linked = f.TaskId().empty() ? std::nullopt : Db.Task(f.TaskId());
     bool timer = linked && linked->Type() == TaskType::Timer;
     std::int32_t minutes = f.Minutes();
     f.SetStatus(FocusStatus::Done);
@@ -718,6 +750,7 @@ void Engine::ResolveStaleFocus() {
 
 Engine::Reactions Engine::Checkin(std::int32_t day, std::int32_t mood, std::int32_t energy, std::string_view note,
                                   std::string_view gratitude) {
+    Scope scope(*this);
     std::int32_t levelBefore = Level();
     std::string id = Ids::Checkin(day);
     bool first = !Live(Kinds::Checkin, id);
@@ -748,6 +781,7 @@ Engine::Reactions Engine::Checkin(std::int32_t day, std::int32_t mood, std::int3
 }
 
 Engine::Reactions Engine::Redeem(const RewardV& held) {
+    Scope scope(*this);
     Rewards::Totals totals = Rewards::Compute(Db);
     DocPtr rewardDoc = Edit(held.D);
     RewardV reward(rewardDoc);
@@ -782,6 +816,7 @@ Engine::Reactions Engine::Redeem(const RewardV& held) {
 }
 
 Engine::Reactions Engine::SetMilestone(const GoalV& held, std::string_view milestoneId, bool done) {
+    Scope scope(*this);
     Reactions out;
     DocPtr doc = Edit(held.D);
     GoalV g(doc);
@@ -824,6 +859,7 @@ std::vector<std::int32_t> Engine::UnopenedChests() const {
 }
 
 Engine::Reactions Engine::OpenChest(std::int32_t day) {
+    Scope scope(*this);
     Reactions out;
     if (!ChestAvailable(day)) return out;
     std::int32_t levelBefore = Level();

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/Clock.h"
@@ -44,7 +45,7 @@ public:
     Engine(Core::Db& db, Core::Clock& clock, std::shared_ptr<Random> rng = nullptr);
 
     std::int64_t Now() const { return Clock.NowMs(); }
-    SettingsV S() const { return SettingsV(Db.SettingsDoc()); }
+    SettingsV S() const { return Db.Settings(); }
 
     // On the given day's key, or today's. An error of the handler is swallowed.
     void Log(std::string_view type, MapPtr data = nullptr, std::optional<std::int32_t> day = std::nullopt);
@@ -112,16 +113,27 @@ public:
     std::int32_t ApplySmartDay();
 
 private:
-    std::int32_t Level() const;
+    class Scope;
+
+    // The level, recomputed from every record, except that within one outermost operation a level
+    // already computed at the same store version is reused.
+    std::int32_t Level();
     // A copy of the stored record of that kind and id, tombstone included and revived, else a new
     // one: records with derived ids keep every data key a write does not set.
     DocPtr Revive(std::string_view kind, const std::string& id) const;
     // A copy of the stored version of a record the caller holds a view of (the caller's own when
     // the store has none), so that a stale view never overwrites a newer edit.
     DocPtr Edit(const DocPtr& held) const;
-    std::optional<TaskV> LiveTask(std::string_view id) const;
     bool Live(std::string_view kind, const std::string& id) const;
     void Append(Reactions& to, Reactions&& from) const;
+
+    // Scratch of the outermost operation running, cleared when it starts: the checks nested
+    // operations run (a goal finished by a completion, a task completed by a focus session)
+    // share what an earlier check found while the store has not changed since. Nothing survives
+    // from one outermost operation to the next.
+    int depth_ = 0;
+    std::optional<std::pair<std::int32_t, std::int32_t>> levelAt_;  // store version, level
+    std::optional<std::int32_t> badgesSettledAt_;                  // store version
 };
 
 }  // namespace Tavrel::Core

@@ -123,7 +123,7 @@ TEST_F(EngineQuit, TheLegacyStreakIsMigratedOnce) {
             EXPECT_EQ(q->CreatedAt, now);
         }
         EXPECT_EQ(Logged(), c.logs);
-        EXPECT_TRUE(SettingsV(db.SettingsDoc()).QuitsMigrated());
+        EXPECT_TRUE(db.Settings().QuitsMigrated());
         if (!c.ran) {
             EXPECT_EQ(db.Version(), version);
         }

@@ -355,6 +355,18 @@ TEST_F(EngineGoalsBadges, ACompletionThatFinishesAGoalReportsTwoLevelUps) {
     EXPECT_EQ(logged[4], R"(level.up@2024-03-10 {"from":1,"to":3})");
 }
 
+TEST_F(EngineGoalsBadges, TheBadgesOfAFinishedGoalComeWithItOnce) {
+    HoldBadges({"first_step", "goal_1"});
+    TaskV t = Task("t1", R"({"title": "Read"})");
+    Goal("g1", R"({"title": "Ten", "metric": "count", "target": 1, "taskIds": ["t1"]})");
+    Script({NoCrit()});
+    EXPECT_EQ(Shown(engine.Complete(t, T)),
+              Lines({"done Xp=20 Coins=10 Code=daily TaskId=t1 Title=Read Days=1", "perfect Xp=50 Coins=25", "chestReady",
+                     "goalDone Xp=200 Coins=100 Title=Ten", "badge Xp=25 Coins=12 Code=first_step",
+                     "badge Xp=150 Coins=75 Code=goal_1", "levelUp Level=3", "levelUp Level=3"}));
+    EXPECT_EQ(Rewards::Compute(db).Xp, 445);
+}
+
 TEST_F(EngineGoalsBadges, AGoalEarnsItsBonusOnce) {
     HoldBadges();
     GoalV g = Goal("g1", R"({"title": "Ten"})");
