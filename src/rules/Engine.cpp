@@ -7,17 +7,17 @@
 
 #include "core/BadgeV.h"
 #include "core/BonusV.h"
+#include "core/CheckinV.h"
 #include "core/CompletionV.h"
 #include "core/Days.h"
+#include "core/FocusStatus.h"
 #include "core/FreezeKeys.h"
 #include "core/Ids.h"
 #include "core/Kinds.h"
 #include "core/ReactionTypes.h"
-#include "core/TaskType.h"
-#include "core/CheckinV.h"
-#include "core/FocusStatus.h"
 #include "core/RedeemV.h"
 #include "core/SlipV.h"
+#include "core/TaskType.h"
 #include "core/UrgeV.h"
 #include "rules/City.h"
 #include "rules/DayStatus.h"
@@ -37,13 +37,24 @@ namespace {
 constexpr std::string_view Perfect = "perfect";
 constexpr std::string_view Chest = "chest";
 
-Reaction Make(std::string_view type) { return Reaction(type); }
-
 Reaction ForTask(std::string_view type, const TaskV& t) {
     Reaction r(type);
     r.TaskId = t.Id();
     r.Title = t.Title();
     return r;
+}
+
+// The keys every write of a day's completion sets first, in this order.
+void SetOutcome(CompletionV& c, const TaskV& t, std::int32_t day, std::int64_t at, std::string_view status,
+                std::int32_t value, std::int32_t xp, std::int32_t coins) {
+    c.SetTaskId(t.Id());
+    c.SetDay(day);
+    c.SetAt(at);
+    c.SetStatus(status);
+    c.SetValue(value);
+    c.SetTarget(t.Target());
+    c.SetXp(xp);
+    c.SetCoins(coins);
 }
 
 // The record's "title", or its "label" when it has no title at all.
@@ -191,14 +202,7 @@ Engine::Reactions Engine::Complete(const std::optional<TaskV>& task, std::int32_
 
     DocPtr doc = Revive(Kinds::Completion, id);
     CompletionV c(doc);
-    c.SetTaskId(t.Id());
-    c.SetDay(day);
-    c.SetAt(Now());
-    c.SetStatus("done");
-    c.SetValue(v);
-    c.SetTarget(target);
-    c.SetXp(res.Xp);
-    c.SetCoins(res.Coins);
+    SetOutcome(c, t, day, Now(), "done", v, res.Xp, res.Coins);
     c.SetCrit(res.Crit);
     c.SetSource(source);
     c.SetMission(t.Mission());
@@ -271,14 +275,7 @@ Engine::Reactions Engine::AddProgress(const std::optional<TaskV>& task, std::int
 
     DocPtr doc = Revive(Kinds::Completion, id);
     CompletionV c(doc);
-    c.SetTaskId(t.Id());
-    c.SetDay(day);
-    c.SetAt(Now());
-    c.SetStatus("progress");
-    c.SetValue(v);
-    c.SetTarget(target);
-    c.SetXp(0);
-    c.SetCoins(0);
+    SetOutcome(c, t, day, Now(), "progress", v, 0, 0);
     c.SetSource(source);
     c.SetTitle(t.Title());
     c.SetMission(t.Mission());
@@ -311,14 +308,7 @@ Engine::Reactions Engine::Skip(const TaskV& t, std::int32_t day, std::string_vie
     std::int32_t levelBefore = Level();
     DocPtr doc = Revive(Kinds::Completion, Ids::Completion(t.Id(), day));
     CompletionV c(doc);
-    c.SetTaskId(t.Id());
-    c.SetDay(day);
-    c.SetAt(Now());
-    c.SetStatus("skipped");
-    c.SetValue(0);
-    c.SetTarget(t.Target());
-    c.SetXp(0);
-    c.SetCoins(0);
+    SetOutcome(c, t, day, Now(), "skipped", 0, 0, 0);
     c.SetSource("app");
     c.SetTitle(t.Title());
     if (!note.empty()) c.SetNote(note);
@@ -387,7 +377,7 @@ Engine::Reactions Engine::CheckDay(std::int32_t day) {
         r.Xp = Rewards::PerfectDayXp;
         r.Coins = Rewards::PerfectDayCoins;
         out.push_back(std::move(r));
-        if (!ChestOpened(day)) out.push_back(Make(ReactionTypes::ChestReady));
+        if (!ChestOpened(day)) out.emplace_back(ReactionTypes::ChestReady);
     } else if (rewarded && !perfect) {
         Db.Delete(Kinds::Bonus, id, Now());
         Log("day.perfect.lost", nullptr, day);
