@@ -8,7 +8,7 @@ namespace {
 using Days32 = std::vector<std::int32_t>;
 
 ScriptedRandom::Draw I(std::int32_t v) { return ScriptedRandom::I(v); }
-ScriptedRandom::Draw D(double v) { return ScriptedRandom::D(v); }
+ScriptedRandom::Draw Roll(double v) { return ScriptedRandom::D(v); }
 
 class EngineChest : public EngineTest {
 protected:
@@ -44,7 +44,7 @@ TEST_F(EngineChest, APerfectDaysChestOpensOnce) {
         Perfect(T);
         EXPECT_TRUE(engine.ChestAvailable(T));
         EXPECT_EQ(engine.UnopenedChests(), Days32({T}));
-        Script({I(c.coinsDraw), I(c.xpDraw), D(c.gemDraw)});
+        Script({I(c.coinsDraw), I(c.xpDraw), Roll(c.gemDraw)});
         EXPECT_EQ(Shown(engine.OpenChest(T)), c.reactions);
         EXPECT_TRUE(rng->Finished());
         EXPECT_EQ(Data(Kinds::Bonus, "b_chest_2024-03-10"), Expand(c.bonus));
@@ -74,7 +74,7 @@ TEST_F(EngineChest, WaitingChestsAreTheLivePerfectDaysNotOpened) {
 TEST_F(EngineChest, AChestOpenedStaysOpenedWhenThePerfectDayIsLostAndWon) {
     HoldBadges();
     TaskV t = Task("t1", R"({"title": "Read"})");
-    Script({NoCrit(), I(0), I(0), D(0.5), NoCrit()});
+    Script({NoCrit(), I(0), I(0), Roll(0.5), NoCrit()});
     engine.Complete(t, T);
     engine.OpenChest(T);
     EXPECT_EQ(Shown(engine.Undo(t, T)), Lines({"undo Xp=-20 TaskId=t1 Title=Read", "perfectLost Xp=-50"}));
@@ -105,7 +105,7 @@ TEST_F(EngineChest, FreezesCoverEveryMissedDayOrNone) {
         SCOPED_TRACE(c.name);
         db.Clear();
         logs.clear();
-        Put(Kinds::Settings, Ids::SettingsId, R"({"startedAt": )" + std::to_string(At(c.first, 12)) + c.extra + "}");
+        Put(Kinds::Settings, Ids::SettingsId, R"({"startedAt": )" + std::to_string(TimeOf(c.first, 12)) + c.extra + "}");
         TaskV t = Task("t1", R"({"title": "Read"})");
         for (std::int32_t d = c.first; d <= c.lastDone; ++d) Done(t, d);
         EXPECT_EQ(engine.ApplyFreezes(), static_cast<std::int32_t>(c.frozen.size()));
@@ -121,7 +121,7 @@ TEST_F(EngineChest, FreezesCoverEveryMissedDayOrNone) {
 }
 
 TEST_F(EngineChest, AWithdrawnFreezeIsRevivedInPlace) {
-    Put(Kinds::Settings, Ids::SettingsId, R"({"startedAt": )" + std::to_string(At(T - 10, 12)) + "}");
+    Put(Kinds::Settings, Ids::SettingsId, R"({"startedAt": )" + std::to_string(TimeOf(T - 10, 12)) + "}");
     TaskV t = Task("t1", R"({"title": "Read"})");
     for (std::int32_t d = T - 10; d <= T - 2; ++d) Done(t, d);
     Tombstone(Kinds::Freeze, Ids::Freeze(T - 1), R"({"day": "2024-03-09", "at": 5, "by": "sync"})");

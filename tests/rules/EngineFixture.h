@@ -1,8 +1,9 @@
 #pragma once
 
-// A small store under a fixed UTC clock (day start 04:00) with the engine, a forced random source
-// and the log entries it wrote. Records go in as JSON texts and come back out as compact JSON, so
-// a test states the very data it expects; "NOW" in an expected text stands for the clock's now.
+// The rules' small store (a fixed UTC clock, day start 04:00) with the engine, a forced random
+// source and the log entries it wrote. Records go in as JSON texts and come back out as compact
+// JSON, so a test states the very data it expects; "NOW" in an expected text stands for the
+// clock's now.
 
 #include <gtest/gtest.h>
 
@@ -13,11 +14,9 @@
 #include <string_view>
 #include <vector>
 
-#include "core/Clock.h"
+#include "SmallStore.h"
 #include "core/Days.h"
-#include "core/Db.h"
 #include "core/Doc.h"
-#include "core/FixedTimeZone.h"
 #include "core/GoalV.h"
 #include "core/Ids.h"
 #include "core/Json.h"
@@ -34,20 +33,19 @@ namespace Tavrel::Core::EngineTesting {
 // 2024-03-10, a Sunday.
 constexpr std::int32_t T = 19792;
 
-inline std::int64_t At(std::int32_t day, std::int32_t hour, std::int32_t minute = 0) {
+inline std::int64_t TimeOf(std::int32_t day, std::int32_t hour, std::int32_t minute = 0) {
     return std::int64_t{day} * Days::MsPerDay + hour * Days::MsPerHour + minute * Days::MsPerMinute;
 }
 
-class EngineTest : public ::testing::Test {
+// The rules' small store with the engine over it.
+class EngineTest : public ::testing::Test, protected Testing::SmallStore {
 protected:
-    Db db;
-    std::int64_t now = At(T, 12);
-    Clock clock{std::make_shared<FixedTimeZone>(0), 4, [this] { return now; }};
     std::shared_ptr<ScriptedRandom> rng = std::make_shared<ScriptedRandom>(std::initializer_list<ScriptedRandom::Draw>{});
     Engine engine{db, clock, rng};
     std::vector<LogEntry> logs;
 
     EngineTest() {
+        now = TimeOf(T, 12);
         engine.OnLog = [this](const LogEntry& e) { logs.push_back(e); };
     }
 
@@ -58,25 +56,15 @@ protected:
     }
     static ScriptedRandom::Draw NoCrit() { return ScriptedRandom::D(0.5); }
 
-    DocPtr Put(std::string_view kind, std::string_view id, std::string_view json = "{}") {
-        MapPtr data = Json::ParseObject(json);
-        EXPECT_TRUE(data) << "not a JSON object: " << json;
-        auto doc = std::make_shared<Doc>(kind, id, data);
-        db.Put(doc, ++stamp_);
-        return doc;
-    }
     void Tombstone(std::string_view kind, std::string_view id, std::string_view json = "{}") {
         Put(kind, id, json);
-        db.Delete(kind, id, ++stamp_);
+        Delete(kind, id);
     }
-    TaskV Task(std::string_view id, std::string_view json = "{}") { return TaskV(Put(Kinds::Task, id, json)); }
     GoalV Goal(std::string_view id, std::string_view json) { return GoalV(Put(Kinds::Goal, id, json)); }
     TaskV Stored(std::string_view id) { return TaskV(db.Get(Kinds::Task, id)); }
     // A done completion written straight into the store.
     void Done(const TaskV& t, std::int32_t day, std::int64_t at = 0) {
-        Put(Kinds::Completion, Ids::Completion(t.Id(), day),
-            R"({"taskId": ")" + t.Id() + R"(", "day": ")" + Days::Key(day) + R"(", "status": "done", "at": )" +
-                std::to_string(at) + "}");
+        Complete(t.Id(), Days::Key(day), R"({"status": "done", "at": )" + std::to_string(at) + "}");
     }
     // Experience and coins from elsewhere, to place the level and the balance.
     void Seed(std::int32_t xp, std::int32_t coins = 0) {
@@ -140,7 +128,6 @@ protected:
     }
 
 private:
-    std::int64_t stamp_ = 1000;
     std::int32_t seeds_ = 0;
 };
 

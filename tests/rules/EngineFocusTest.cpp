@@ -116,9 +116,9 @@ TEST_F(EngineFocus, ASessionLeftRunningFailsTenMinutesAfterItsEnd) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.resumeMinute);
         db.Clear();
-        now = At(T, 10);
+        now = TimeOf(T, 10);
         FocusV f = Start(25, "cafe", "");
-        now = At(T, 10, c.resumeMinute);
+        now = TimeOf(T, 10, c.resumeMinute);
         engine.ResolveStaleFocus();
         FocusV stored(db.Get(Kinds::Focus, f.Id()));
         EXPECT_EQ(stored.Status(), c.status);

@@ -71,8 +71,8 @@ TEST_F(EngineOrder, TheSmartDaySetsOrdersAndTheUsualPartOfTheDay) {
     Task("c", R"({"title": "C", "order": 2, "part": "night"})");
     Task("d", R"({"title": "D", "order": 3, "reminders": [{"time": "13:00"}]})");
     // B is usually done in the morning.
-    Done(b, T - 1, At(T - 1, 8));
-    Done(b, T - 2, At(T - 2, 8, 30));
+    Done(b, T - 1, TimeOf(T - 1, 8));
+    Done(b, T - 2, TimeOf(T - 2, 8, 30));
 
     EXPECT_EQ(engine.ApplySmartDay(), 3);
     EXPECT_EQ(Data(Kinds::Task, "b"), R"({"title":"B","order":0,"part":"morning"})");

@@ -8,7 +8,7 @@ namespace {
 class EngineQuit : public EngineTest {
 protected:
     // Ten days before the fixture's now.
-    const std::int64_t start = At(T - 10, 12);
+    const std::int64_t start = TimeOf(T - 10, 12);
 
     // The data of the one record of the kind added last.
     std::string Last(std::string_view kind) const {
@@ -38,7 +38,7 @@ TEST_F(EngineQuit, SlipsReportTheStreakTheyEnd) {
         {"before the streak began", "{}", true, "q1", start - Days::MsPerDay, {"slip"},
          R"({"at":1709121600000,"day":"2024-02-28","trigger":"stress","note":"","mood":2,"quitId":"q1"})",
          R"(vessa.slip@2024-02-28 {"quitId":"q1","trigger":"stress","streakDays":0,"mood":2})"},
-        {"at night, on the logical day before", "{}", true, "q1", At(T - 2, 2), {"slip Days=7"},
+        {"at night, on the logical day before", "{}", true, "q1", TimeOf(T - 2, 2), {"slip Days=7"},
          R"({"at":1709863200000,"day":"2024-03-07","trigger":"stress","note":"","mood":2,"quitId":"q1"})",
          R"(vessa.slip@2024-03-07 {"quitId":"q1","trigger":"stress","streakDays":7,"mood":2})"},
         {"the legacy tracker stores no quit id", R"({"vessaStart": 1709208000000})", false, "q_vessa",
