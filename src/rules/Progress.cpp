@@ -55,18 +55,48 @@ public:
     std::int32_t Today;
     std::int32_t First;
 
+    // Days from First to Today are kept once classified, so that walks sharing the book read
+    // each day from the store only once.
     DayClass Classify(std::int32_t day, bool* allDone = nullptr) const {
+        const bool inRange = day >= First && day <= Today;
+        if (inRange) {
+            if (known_.empty()) known_.assign(static_cast<std::size_t>(std::int64_t{Today} - First + 1), 0);
+            std::uint8_t& k = known_[static_cast<std::size_t>(std::int64_t{day} - First)];
+            if (k == 0) {
+                bool done = false;
+                DayClass fresh = ClassifyAfresh(day, done);
+                k = Encode(fresh, done);
+            }
+            DayClass c = static_cast<DayClass>((k - 1) & 3);
+            if (allDone && c == DayClass::Good) *allDone = k == kGoodAllDone;
+            return c;
+        }
+        bool done = false;
+        DayClass c = ClassifyAfresh(day, done);
+        if (allDone && c == DayClass::Good) *allDone = done;
+        return c;
+    }
+
+private:
+    // 0 is not yet classified; 1 + the class, with a good day all done apart.
+    static constexpr std::uint8_t kGoodAllDone = 1 + static_cast<std::uint8_t>(DayClass::Good) + 4;
+    static std::uint8_t Encode(DayClass c, bool allDone) {
+        std::uint8_t k = static_cast<std::uint8_t>(1 + static_cast<std::uint8_t>(c));
+        return c == DayClass::Good && allDone ? kGoodAllDone : k;
+    }
+
+    DayClass ClassifyAfresh(std::int32_t day, bool& allDone) const {
         DayStatus st = EvaluateWith(db_, tasks_, day, weekStart_);
         if (st.Frozen) return DayClass::Frozen;
         if (st.Counted() <= 0) return DayClass::Neutral;
         if (!st.IsGood(percent_)) return DayClass::Bad;
-        if (allDone) *allDone = st.AllDone();
+        allDone = st.AllDone();
         return DayClass::Good;
     }
 
-private:
     const Db& db_;
     std::vector<ScheduledTask> tasks_;
+    mutable std::vector<std::uint8_t> known_;
     std::int32_t weekStart_ = 6;
     std::int32_t percent_ = 70;
 };
@@ -100,6 +130,16 @@ Progress::History WalkWith(const DayBook& book) {
     }
     return h;
 }
+
+std::int32_t CurrentStreakWith(const DayBook& book) {
+    std::int32_t streak = book.Classify(book.Today) == DayClass::Good ? 1 : 0;
+    for (std::int64_t d = std::int64_t{book.Today} - 1; d >= book.First; --d) {
+        DayClass c = book.Classify(static_cast<std::int32_t>(d));
+        if (c == DayClass::Bad) break;
+        if (c == DayClass::Good) ++streak;
+    }
+    return streak;
+}
 }  // namespace
 
 std::int32_t Progress::History::FreezesAvailable() const {
@@ -127,15 +167,14 @@ std::int32_t Progress::FirstDay(Db& db, const Clock& clock) {
 
 Progress::History Progress::Walk(Db& db, const Clock& clock) { return WalkWith(DayBook(db, clock)); }
 
-std::int32_t Progress::CurrentStreak(Db& db, const Clock& clock) {
+std::int32_t Progress::CurrentStreak(Db& db, const Clock& clock) { return CurrentStreakWith(DayBook(db, clock)); }
+
+Progress::Standing Progress::WalkAndStreak(Db& db, const Clock& clock) {
     DayBook book(db, clock);
-    std::int32_t streak = book.Classify(book.Today) == DayClass::Good ? 1 : 0;
-    for (std::int64_t d = std::int64_t{book.Today} - 1; d >= book.First; --d) {
-        DayClass c = book.Classify(static_cast<std::int32_t>(d));
-        if (c == DayClass::Bad) break;
-        if (c == DayClass::Good) ++streak;
-    }
-    return streak;
+    Standing s;
+    s.Walk = WalkWith(book);
+    s.CurrentStreak = CurrentStreakWith(book);
+    return s;
 }
 
 std::vector<std::int32_t> Progress::FreezesToApply(Db& db, const Clock& clock) {

@@ -41,6 +41,12 @@ public:
     static History Walk(Db& db, const Clock& clock);
     // Today counts only once it is good; it never breaks the streak.
     static std::int32_t CurrentStreak(Db& db, const Clock& clock);
+    struct Standing {
+        History Walk;
+        std::int32_t CurrentStreak = 0;
+    };
+    // Walk and CurrentStreak together, reading each day once.
+    static Standing WalkAndStreak(Db& db, const Clock& clock);
     // The bad days among the day before yesterday and yesterday, in that order, when the
     // freezes available cover all of them; otherwise none.
     static std::vector<std::int32_t> FreezesToApply(Db& db, const Clock& clock);

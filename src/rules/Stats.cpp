@@ -57,11 +57,12 @@ Rewards::Snapshot Stats::Snapshot(Db& db, const Clock& clock) {
     s.Tasks = static_cast<std::int32_t>(db.Count(Kinds::Task));
 
     s.Level = Rewards::Compute(db).Level;
-    Progress::History h = Progress::Walk(db, clock);
+    Progress::Standing standing = Progress::WalkAndStreak(db, clock);
+    const Progress::History& h = standing.Walk;
     s.BestStreak = h.Best;
     s.PerfectDays = h.PerfectDays;
     s.Comeback = h.Comeback;
-    s.CurrentStreak = Progress::CurrentStreak(db, clock);
+    s.CurrentStreak = standing.CurrentStreak;
     s.VessaBestDays = Quits::BestDaysAll(db, clock);
     return s;
 }

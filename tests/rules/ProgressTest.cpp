@@ -78,6 +78,35 @@ TEST(ProgressTest, WalkAndCurrentStreak) {
     }
 }
 
+// One book serves both: a day read once for the walk must classify the same for the streak.
+TEST(ProgressTest, WalkAndStreakEqualsTheirSeparateCalls) {
+    const char* histories[] = {"GGGFGGGGBgGNGGFBBGGgGGG", "GGGGGGGGBNFGGBGG", "BGg", "GGB", "B"};
+    for (const char* days : histories) {
+        History h(days);
+        Progress::Standing both = Progress::WalkAndStreak(h.db, h.clock);
+        Progress::History walk = Progress::Walk(h.db, h.clock);
+        EXPECT_EQ(both.Walk.Best, walk.Best) << days;
+        EXPECT_EQ(both.Walk.GoodDays, walk.GoodDays) << days;
+        EXPECT_EQ(both.Walk.PerfectDays, walk.PerfectDays) << days;
+        EXPECT_EQ(both.Walk.BadDays, walk.BadDays) << days;
+        EXPECT_EQ(both.Walk.FreezesEarned, walk.FreezesEarned) << days;
+        EXPECT_EQ(both.Walk.FreezesUsed, walk.FreezesUsed) << days;
+        EXPECT_EQ(both.Walk.Comeback, walk.Comeback) << days;
+        EXPECT_EQ(both.CurrentStreak, Progress::CurrentStreak(h.db, h.clock)) << days;
+    }
+    // Counted by hand: runs of 3+4 across a freeze, 4 across a neutral day, then 6 up to today.
+    History h("GGGFGGGGBgGNGGFBBGGgGGG");
+    Progress::Standing first = Progress::WalkAndStreak(h.db, h.clock);
+    EXPECT_EQ(first.Walk.Best, 7);
+    EXPECT_EQ(first.Walk.GoodDays, 17);
+    EXPECT_EQ(first.Walk.PerfectDays, 15);
+    EXPECT_EQ(first.Walk.BadDays, 3);
+    EXPECT_EQ(first.Walk.FreezesEarned, 1);
+    EXPECT_EQ(first.Walk.FreezesUsed, 2);
+    EXPECT_TRUE(first.Walk.Comeback);
+    EXPECT_EQ(first.CurrentStreak, 6);
+}
+
 TEST(ProgressTest, FreezesAvailableCapsAfterTheSubtraction) {
     struct Case {
         int earned, used, available;
