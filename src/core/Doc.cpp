@@ -38,10 +38,14 @@ MapPtr Doc::ToWire() const {
     return wire;
 }
 
-DocPtr Doc::FromWire(const MapPtr& wire) {
-    if (!wire) return nullptr;
-    std::string kind = J::Str(wire, "kind");
-    std::string id = J::Str(wire, "id");
+namespace {
+// The text J::Str reads, moved out of the map when it is stored as a string.
+std::string TakeText(JsonMap& wire, std::string_view key) {
+    Json v = wire.Take(key);
+    return v.IsString() ? v.TakeString() : J::Text(v, false);
+}
+
+DocPtr Build(const MapPtr& wire, std::string kind, std::string id) {
     if (!Kinds::IsKnown(kind) || !Ids::IsValid(id)) return nullptr;
     // Loading builds one of these per stored record: move the texts in rather than copy them.
     auto doc = std::make_shared<Doc>(std::string_view(), std::string_view(), J::Map(wire, "data"));
@@ -51,6 +55,19 @@ DocPtr Doc::FromWire(const MapPtr& wire) {
     doc->CreatedAt = J::Long(wire, "createdAt");
     doc->Deleted = J::Bool(wire, "deleted");
     return doc;
+}
+}  // namespace
+
+DocPtr Doc::FromWire(const MapPtr& wire) {
+    if (!wire) return nullptr;
+    return Build(wire, J::Str(wire, "kind"), J::Str(wire, "id"));
+}
+
+DocPtr Doc::TakeFromWire(const MapPtr& wire) {
+    if (!wire) return nullptr;
+    std::string kind = TakeText(*wire, "kind");
+    std::string id = TakeText(*wire, "id");
+    return Build(wire, std::move(kind), std::move(id));
 }
 
 }  // namespace Tavrel::Core

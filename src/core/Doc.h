@@ -42,6 +42,9 @@ public:
     // Null for a null map, an unknown kind or an id that fails Ids::IsValid: a half-read record
     // never reaches the store. A "data" that is a map is taken over as it is.
     static DocPtr FromWire(const MapPtr& wire);
+    // The same record, its "kind" and "id" texts moved out of the wire map rather than copied:
+    // for a reader that owns the map and frees it next.
+    static DocPtr TakeFromWire(const MapPtr& wire);
 };
 
 }  // namespace Tavrel::Core

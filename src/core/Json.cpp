@@ -46,6 +46,14 @@ const Json& JsonMap::Get(std::string_view key) const {
     return i == npos ? kNull : entries_[i].second;
 }
 
+Json JsonMap::Take(std::string_view key) {
+    std::size_t i = Find(key);
+    if (i == npos) return {};
+    Json v = std::move(entries_[i].second);
+    entries_[i].second = Json();
+    return v;
+}
+
 void JsonMap::Set(std::string_view key, Json value) { Set(std::string(key), std::move(value)); }
 
 void JsonMap::Set(std::string&& key, Json value) {

@@ -59,6 +59,12 @@ public:
     const std::string& AsString() const { return std::get<std::string>(v_); }
     const ListPtr& AsList() const { return std::get<ListPtr>(v_); }
     const MapPtr& AsMap() const { return std::get<MapPtr>(v_); }
+    // Moves the text out and leaves this value null, for a reader that owns the value.
+    std::string TakeString() {
+        std::string s = std::move(std::get<std::string>(v_));
+        v_ = std::monostate{};
+        return s;
+    }
 
     // The same object for lists and maps, the same value otherwise.
     bool Same(const Json& other) const { return v_ == other.v_; }
@@ -97,6 +103,9 @@ public:
     const Json& Get(std::string_view key) const;
     void Set(std::string_view key, Json value);
     void Set(std::string&& key, Json value);
+    // Moves the value out and leaves null at its key (null when absent), for a reader that owns
+    // this map and is about to free it.
+    Json Take(std::string_view key);
     void Set(const char* key, Json value) { Set(std::string_view(key), std::move(value)); }
     void Reserve(std::size_t capacity) { entries_.reserve(capacity); }
     bool Remove(std::string_view key);

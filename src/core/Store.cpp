@@ -235,7 +235,7 @@ int Store::LoadPartition(const Json& file) {
     int count = 0;
     for (const auto& item : *docs) {
         if (!item.IsMap()) continue;
-        if (DocPtr doc = Doc::FromWire(item.AsMap())) {
+        if (DocPtr doc = Doc::TakeFromWire(item.AsMap())) {  // the parsed file is freed next
             db_.Load(doc);
             ++count;
         }

@@ -58,20 +58,23 @@ TEST(Doc, WireRoundTrip) {
     doc.CreatedAt = 1717000000000;
     doc.Deleted = true;
 
-    // Through text, as the files and the service carry it, and straight from the map.
-    for (bool throughText : {false, true}) {
-        SCOPED_TRACE(throughText ? "text" : "map");
-        MapPtr wire = doc.ToWire();
-        if (throughText) wire = Obj(Json::Write(Json(wire)).c_str());
-        DocPtr back = Doc::FromWire(wire);
-        ASSERT_TRUE(back);
-        EXPECT_EQ(back->Kind, doc.Kind);
-        EXPECT_EQ(back->Id, doc.Id);
-        EXPECT_EQ(back->UpdatedAt, doc.UpdatedAt);
-        EXPECT_EQ(back->CreatedAt, doc.CreatedAt);
-        EXPECT_EQ(back->Deleted, doc.Deleted);
-        EXPECT_EQ(Json::Write(Json(back->Data)), Json::Write(Json(doc.Data)));
-        EXPECT_EQ(back->Data == doc.Data, !throughText);
+    // Through text, as the files and the service carry it, and straight from the map; read as it
+    // is or with the texts taken out of the wire map.
+    for (bool take : {false, true}) {
+        for (bool throughText : {false, true}) {
+            SCOPED_TRACE(std::string(throughText ? "text" : "map") + (take ? " taken" : ""));
+            MapPtr wire = doc.ToWire();
+            if (throughText) wire = Obj(Json::Write(Json(wire)).c_str());
+            DocPtr back = take ? Doc::TakeFromWire(wire) : Doc::FromWire(wire);
+            ASSERT_TRUE(back);
+            EXPECT_EQ(back->Kind, doc.Kind);
+            EXPECT_EQ(back->Id, doc.Id);
+            EXPECT_EQ(back->UpdatedAt, doc.UpdatedAt);
+            EXPECT_EQ(back->CreatedAt, doc.CreatedAt);
+            EXPECT_EQ(back->Deleted, doc.Deleted);
+            EXPECT_EQ(Json::Write(Json(back->Data)), Json::Write(Json(doc.Data)));
+            EXPECT_EQ(back->Data == doc.Data, !throughText);
+        }
     }
 }
 
@@ -94,17 +97,20 @@ TEST(Doc, FromWireRejectsOrRepairs) {
         {R"({"kind":"task","id":"t_1","data":"x"})", true, "{}"},
         {R"({"kind":"task","id":"t_1","data":{"a":1},"extra":true})", true, R"({"a":1})"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.wire);
-        DocPtr doc = Doc::FromWire(Obj(c.wire));
-        ASSERT_EQ(doc != nullptr, c.accepted);
-        if (!doc) continue;
-        EXPECT_EQ(doc->UpdatedAt, 0);
-        EXPECT_EQ(doc->CreatedAt, 0);
-        EXPECT_FALSE(doc->Deleted);
-        EXPECT_EQ(Json::Write(Json(doc->Data)), c.data);
+    for (bool take : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.wire) + (take ? " taken" : ""));
+            DocPtr doc = take ? Doc::TakeFromWire(Obj(c.wire)) : Doc::FromWire(Obj(c.wire));
+            ASSERT_EQ(doc != nullptr, c.accepted);
+            if (!doc) continue;
+            EXPECT_EQ(doc->UpdatedAt, 0);
+            EXPECT_EQ(doc->CreatedAt, 0);
+            EXPECT_FALSE(doc->Deleted);
+            EXPECT_EQ(Json::Write(Json(doc->Data)), c.data);
+        }
     }
     EXPECT_FALSE(Doc::FromWire(nullptr));
+    EXPECT_FALSE(Doc::TakeFromWire(nullptr));
 }
 
 TEST(Doc, FromWireTakesTheParsedDataMapItself) {

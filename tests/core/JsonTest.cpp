@@ -223,3 +223,21 @@ TEST(JsonMap, KeepsOrderAcrossTheIndexThreshold) {
     EXPECT_EQ((map->end() - 1)->first, "k0");
     for (int i = 1; i < 40; ++i) EXPECT_TRUE(map->Has("k" + std::to_string(i)));
 }
+
+TEST(JsonMap, TakeMovesTheValueOutAndKeepsTheKey) {
+    for (int size : {3, 40}) {  // below and above the index threshold
+        SCOPED_TRACE(size);
+        auto map = Json::NewMap();
+        for (int i = 0; i < size; ++i)
+            map->Set("k" + std::to_string(i), Json("a long text that is not inline " + std::to_string(i)));
+        Json taken = map->Take("k2");
+        ASSERT_TRUE(taken.IsString());
+        EXPECT_EQ(taken.TakeString(), "a long text that is not inline 2");
+        EXPECT_TRUE(taken.IsNull());
+        EXPECT_TRUE(map->Has("k2"));
+        EXPECT_TRUE(map->Get("k2").IsNull());
+        EXPECT_EQ(map->Size(), static_cast<std::size_t>(size));
+        EXPECT_TRUE(map->Take("missing").IsNull());
+        EXPECT_EQ(map->Get("k1").AsString(), "a long text that is not inline 1");
+    }
+}
