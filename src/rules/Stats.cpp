@@ -1,5 +1,7 @@
 #include "rules/Stats.h"
 
+#include <unordered_map>
+
 #include <utility>
 
 #include "core/BonusV.h"
@@ -22,6 +24,8 @@ namespace Tavrel::Core {
 
 Rewards::Snapshot Stats::Snapshot(Db& db, const Clock& clock) {
     Rewards::Snapshot s;
+    // Whether a task is timed, looked up once per task rather than once per completion.
+    std::unordered_map<std::string, bool> timed;
     for (const DocPtr& d : db.All(Kinds::Completion)) {
         CompletionV c(d);
         if (c.Done()) {
@@ -39,8 +43,13 @@ Rewards::Snapshot Stats::Snapshot(Db& db, const Clock& clock) {
             }
         }
         if (c.Done() || c.InProgress()) {
-            std::optional<TaskV> t = db.Task(c.TaskId());
-            if (t && t->Type() == TaskType::Timer) s.TimerMinutes += std::max(0, c.Value());
+            std::string taskId = c.TaskId();
+            auto known = timed.find(taskId);
+            if (known == timed.end()) {
+                std::optional<TaskV> t = db.Task(taskId);
+                known = timed.emplace(std::move(taskId), t && t->Type() == TaskType::Timer).first;
+            }
+            if (known->second) s.TimerMinutes += std::max(0, c.Value());
         }
     }
     for (const DocPtr& d : db.All(Kinds::Focus)) {
