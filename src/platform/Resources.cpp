@@ -107,16 +107,31 @@ std::shared_ptr<Sprite> Resources::Sprite(std::string_view path, int pixels) {
     return sprite;
 }
 
+// The file read for a path that has not failed before; false, with the miss recorded, otherwise.
+bool Resources::Read(const std::string& miss, std::string_view path, std::initializer_list<const char*> extensions,
+                     std::filesystem::path& file, std::vector<std::uint8_t>& bytes) {
+    if (Known(miss)) return false;
+    if (!Safe(path)) {
+        Miss(miss, "path leaves the resource folder");
+        return false;
+    }
+    file = Find(path, extensions);
+    if (file.empty() || !ReadFile(file, bytes) || bytes.empty()) {
+        Miss(miss, file.empty() ? "not found" : "not readable");
+        return false;
+    }
+    return true;
+}
+
 std::shared_ptr<AudioClip> Resources::Clip(std::string_view path) {
     if (auto it = clips_.find(path); it != clips_.end()) return it->second;
     std::string miss = "clip:" + std::string(path);
-    if (Known(miss)) return nullptr;
-    std::filesystem::path file = Safe(path) ? Find(path, {".wav"}) : std::filesystem::path();
+    std::filesystem::path file;
     std::vector<std::uint8_t> bytes;
-    std::shared_ptr<AudioClip> clip;
-    if (!file.empty() && ReadFile(file, bytes)) clip = AudioClip::FromWav(bytes, std::string(path));
+    if (!Read(miss, path, {".wav"}, file, bytes)) return nullptr;
+    auto clip = AudioClip::FromWav(bytes, std::string(path));
     if (!clip) {
-        Miss(miss, !Safe(path) ? "path leaves the resource folder" : file.empty() ? "not found" : "not a readable WAV");
+        Miss(miss, "not a WAV file of PCM samples");
         return nullptr;
     }
     clips_.emplace(std::string(path), clip);
@@ -125,16 +140,9 @@ std::shared_ptr<AudioClip> Resources::Clip(std::string_view path) {
 
 std::shared_ptr<const FontFile> Resources::Font(std::string_view path) {
     if (auto it = fonts_.find(path); it != fonts_.end()) return it->second;
-    std::string miss = "font:" + std::string(path);
-    if (Known(miss)) return nullptr;
-    std::filesystem::path file = Safe(path) ? Find(path, {".ttf", ".otf"}) : std::filesystem::path();
     auto font = std::make_shared<FontFile>();
-    if (file.empty() || !ReadFile(file, font->Bytes) || font->Bytes.empty()) {
-        Miss(miss, !Safe(path) ? "path leaves the resource folder" : file.empty() ? "not found" : "not readable");
-        return nullptr;
-    }
+    if (!Read("font:" + std::string(path), path, {".ttf", ".otf"}, font->File, font->Bytes)) return nullptr;
     font->Name = std::string(path);
-    font->File = file;
     fonts_.emplace(std::string(path), font);
     return font;
 }
@@ -142,14 +150,12 @@ std::shared_ptr<const FontFile> Resources::Font(std::string_view path) {
 std::shared_ptr<const LabelTemplate> Resources::Label(std::string_view path) {
     if (auto it = labels_.find(path); it != labels_.end()) return it->second;
     std::string miss = "label:" + std::string(path);
-    if (Known(miss)) return nullptr;
-    std::filesystem::path file = Safe(path) ? Find(path, {".label"}) : std::filesystem::path();
+    std::filesystem::path file;
     std::vector<std::uint8_t> bytes;
-    std::shared_ptr<const LabelTemplate> label;
-    if (!file.empty() && ReadFile(file, bytes))
-        label = ParseLabel(std::string(bytes.begin(), bytes.end()), std::string(path));
+    if (!Read(miss, path, {".label"}, file, bytes)) return nullptr;
+    auto label = ParseLabel(std::string(bytes.begin(), bytes.end()), std::string(path));
     if (!label) {
-        Miss(miss, !Safe(path) ? "path leaves the resource folder" : file.empty() ? "not found" : "names no font");
+        Miss(miss, "names no font");
         return nullptr;
     }
     labels_.emplace(std::string(path), label);

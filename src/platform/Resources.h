@@ -56,6 +56,8 @@ private:
 
     // The existing file for path with one of the extensions, or empty.
     std::filesystem::path Find(std::string_view path, std::initializer_list<const char*> extensions) const;
+    bool Read(const std::string& miss, std::string_view path, std::initializer_list<const char*> extensions,
+              std::filesystem::path& file, std::vector<std::uint8_t>& bytes);
     // Records a failure once (key is kind + ":" + path) and logs it the first time.
     void Miss(const std::string& key, std::string_view why);
     bool Known(const std::string& key) const { return missing_.count(key) > 0; }

@@ -1,6 +1,7 @@
 // Draws every icon, mascot frame, effect image, avatar and logo into one PNG for looking at.
 #include <gtest/gtest.h>
 
+#include "../platform/PlacedImage.h"
 #include "Tables.h"
 #include "platform/Canvas.h"
 #include "platform/Driver.h"
@@ -21,16 +22,7 @@ struct Gallery {
 
     Gallery() { canvas->Add<Canvas>()->Reference = {float(kWidth), float(kHeight)}; }
 
-    Image* Box(Rect r, Color c) {
-        Object* o = d.Scene().Create("Box", canvas);
-        o->Rt().SetAnchors({0, 1}, {0, 1});
-        o->Rt().Pivot = {0, 1};
-        o->Rt().Position = {r.X, -r.Y};
-        o->Rt().SizeDelta = {r.W, r.H};
-        Image* img = o->Add<Image>();
-        img->Color = c;
-        return img;
-    }
+    Image* Box(Rect r, Color c) { return PlacedImage(d.Scene(), canvas, r, c); }
     void Picture(const std::string& path, Rect r, Color tint = Color::White(), int pixels = 0) {
         auto sprite = res.Sprite(path, pixels);
         if (!sprite) {
