@@ -145,7 +145,11 @@ Platform::Routine Sync::SendRoutine(std::string method, std::string path, MapPtr
     request.Headers.emplace_back("Accept", "application/json");
     if (!token.empty()) request.Headers.emplace_back("Authorization", "Bearer " + token);
     auto transfer = http_.Start(std::move(request));
-    co_await Platform::Routine::Until([transfer] { return transfer->Done; });
+    // A named wait over a plain pointer: g++ 12 can destroy a temporary inside a co_await twice,
+    // which would drop a captured shared pointer once too often.
+    const Platform::Http::Transfer* state = transfer.get();
+    auto wait = Platform::Routine::Until([state] { return state->Done; });
+    co_await wait;
     Response r = Read(*transfer);
     if (done) done(r);
 }
