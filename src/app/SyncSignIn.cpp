@@ -1,13 +1,12 @@
 // Sign-in through the browser: the device key, the nonce, the deep link back and the exchange of
 // its code for a token.
-#include <cctype>
-
 #include "app/Sync.h"
 #include "app/SyncDevice.h"
 #include "core/J.h"
 #include "core/Store.h"
 #include "loc/Loc.h"
 #include "platform/Log.h"
+#include "platform/Uri.h"
 #include "rules/Engine.h"
 
 namespace Tavrel {
@@ -16,49 +15,6 @@ using Core::J;
 using Core::Json;
 using Core::Loc;
 using Core::MapPtr;
-
-namespace {
-
-std::string UriEscape(std::string_view text) {
-    static constexpr char hex[] = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : text) {
-        if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
-}
-
-int HexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-// "%XX" becomes its byte; a "%" that starts no such pair stays as it is.
-std::string UriUnescape(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        int hi = -1, lo = -1;
-        if (text[i] == '%' && i + 2 < text.size() && (hi = HexValue(text[i + 1])) >= 0 &&
-            (lo = HexValue(text[i + 2])) >= 0) {
-            out += static_cast<char>(hi * 16 + lo);
-            i += 2;
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
-}
-
-}  // namespace
 
 std::string Sync::Random(int n) { return Random(n, [](std::span<unsigned char> out) { return Platform::KeyStore::RandomBytes(out); }); }
 
@@ -106,7 +62,7 @@ void Sync::StartSignIn() {
     Status = State::SigningIn;
     LastError.clear();
     Raise();
-    device_.OpenUrl(Base() + "/oauth/start?device=" + UriEscape(device) + "&nonce=" + UriEscape(nonce) +
+    device_.OpenUrl(Base() + "/oauth/start?device=" + Platform::Uri::Escape(device) + "&nonce=" + Platform::Uri::Escape(nonce) +
                     "&lang=" + Loc::Lang);
 }
 
@@ -124,7 +80,7 @@ std::map<std::string, std::string> Sync::Query(std::string_view link) {
             std::string value(piece.substr(eq + 1));
             for (char& c : value)
                 if (c == '+') c = ' ';
-            out[UriUnescape(piece.substr(0, eq))] = UriUnescape(value);
+            out[Platform::Uri::Unescape(piece.substr(0, eq))] = Platform::Uri::Unescape(value);
         }
         if (amp == std::string_view::npos) break;
         rest.remove_prefix(amp + 1);

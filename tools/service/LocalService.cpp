@@ -1,10 +1,10 @@
 #include "service/LocalService.h"
 
-#include <cctype>
 #include <chrono>
 #include <random>
 
 #include "core/J.h"
+#include "platform/Uri.h"
 
 namespace Tavrel::Service {
 
@@ -206,21 +206,6 @@ void LocalService::AddAccountRoutes() {
     routes_["POST " + std::string(Root) + "/api/app/signout"] = [this](const Request& r) { return SignOut(r); };
 }
 
-std::string LocalService::Escape(std::string_view text) {
-    static constexpr char hex[] = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : text) {
-        if (std::isalnum(c)) {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
-}
-
 std::string LocalService::IssueCode(const std::string& device, const std::string& nonce, const std::string& email) {
     // Codes carry characters that need escaping in a link, so the app's reading of it is tried too.
     std::string code = NewSecret("c+") + "/=";
@@ -243,7 +228,7 @@ std::string LocalService::SignIn(std::string_view startUrl, const std::string& e
         rest.remove_prefix(amp + 1);
     }
     std::lock_guard lock(mutex_);
-    return std::string(DeepLink) + "?code=" + Escape(IssueCode(query["device"], query["nonce"], email));
+    return std::string(DeepLink) + "?code=" + Platform::Uri::Escape(IssueCode(query["device"], query["nonce"], email));
 }
 
 Reply LocalService::OAuthStart(const Request& request) {
@@ -258,7 +243,7 @@ Reply LocalService::OAuthStart(const Request& request) {
     bool known = false;
     for (auto& a : accounts_) known = known || a.Email == email;
     std::string link = std::string(DeepLink) +
-                       (known ? "?code=" + Escape(IssueCode(device, nonce, email)) : "?error=no_account");
+                       (known ? "?code=" + Platform::Uri::Escape(IssueCode(device, nonce, email)) : "?error=no_account");
     Reply r;
     r.Status = 302;
     r.Type = "text/plain";

@@ -110,7 +110,6 @@ private:
     Reply Me(const Request& request);
     Reply Handoff(const Request& request);
     Reply SignOut(const Request& request);
-    static std::string Escape(std::string_view text);
     std::string IssueCode(const std::string& device, const std::string& nonce, const std::string& email);
 
     Server server_;

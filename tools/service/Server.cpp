@@ -11,6 +11,8 @@
 #include <charconv>
 #include <cstring>
 
+#include "platform/Uri.h"
+
 namespace Tavrel::Service {
 
 namespace {
@@ -65,21 +67,11 @@ Server::Server(Handler handler) : handler_(std::move(handler)) {}
 Server::~Server() { Stop(); }
 
 std::string Server::Unescape(std::string_view text, bool plusIsSpace) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        int v = 0;
-        if (c == '%' && i + 2 < text.size() && std::isxdigit(static_cast<unsigned char>(text[i + 1])) &&
-            std::isxdigit(static_cast<unsigned char>(text[i + 2]))) {
-            std::from_chars(text.data() + i + 1, text.data() + i + 3, v, 16);
-            out += static_cast<char>(v);
-            i += 2;
-        } else {
-            out += plusIsSpace && c == '+' ? ' ' : c;
-        }
-    }
-    return out;
+    std::string s(text);
+    if (plusIsSpace)
+        for (char& c : s)
+            if (c == '+') c = ' ';
+    return Platform::Uri::Unescape(s);
 }
 
 bool Server::Start(int port) {
