@@ -69,6 +69,8 @@ void Run(const Native::Result& callback, const MapPtr& result) {
         if (callback) callback(result);
     } catch (const std::exception& e) {
         Warn("callback", e.what());
+    } catch (...) {
+        Warn("callback", "unknown error");
     }
 }
 
@@ -82,8 +84,10 @@ std::optional<JavaValue> Native::Invoke(std::string_view method, JavaType result
         return JavaBridge::CallStatic(S().plugin, method, result, args);
     } catch (const std::exception& e) {
         Warn(method, e.what());
-        return std::nullopt;
+    } catch (...) {
+        Warn(method, "unknown error");
     }
+    return std::nullopt;
 }
 
 void Native::Call(std::string_view method, const Args& args) { Invoke(method, JavaType::Void, args); }

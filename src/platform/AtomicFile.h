@@ -9,8 +9,10 @@ namespace Tavrel::Platform {
 // bytes go to name + ".tmp", are synced, renamed over the file, and the folder is synced.
 class AtomicFile {
 public:
-    // False with the reason in error when any step failed; the old file is then untouched.
-    static bool Write(const std::string& path, std::string_view bytes, std::string* error = nullptr);
+    // False with the reason in error when any step failed; the old file is then untouched. mode
+    // gives the permissions of a new file.
+    static bool Write(const std::string& path, std::string_view bytes, std::string* error = nullptr,
+                      unsigned mode = 0644);
     // The whole file, or false when it cannot be read.
     static bool Read(const std::string& path, std::string& out);
 };

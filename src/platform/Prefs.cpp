@@ -56,7 +56,8 @@ bool Prefs::Save() {
     for (const auto& [key, value] : values_) map->Set(key, Json(value));
     std::error_code ec;
     std::filesystem::create_directories(folder_, ec);
-    if (!AtomicFile::Write(Path(), Json::Write(Json(map)), &lastError_)) {
+    // The account keys live here: readable by this user only, as an app's own preferences are.
+    if (!AtomicFile::Write(Path(), Json::Write(Json(map)), &lastError_, 0600)) {
         Log::Warning("prefs: " + lastError_);
         return false;
     }

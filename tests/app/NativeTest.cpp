@@ -212,6 +212,60 @@ TEST_F(NativeTest, ACallbackMayStartACallThatIsPolledFromTheNextPass) {
     EXPECT_EQ(seen, (std::vector<std::string>{"first", "second"}));
 }
 
+// Answers "takeResult" with whatever text the test gives, so answers a phone might send can be tried.
+class RawPlugin : public Platform::JavaClass {
+public:
+    const Method* Find(std::string_view m) const override {
+        static const Method pick{{Platform::JavaType::Object, Platform::JavaType::String, Platform::JavaType::Bool},
+                                 Platform::JavaType::Void},
+            take{{Platform::JavaType::Object, Platform::JavaType::String}, Platform::JavaType::String};
+        return m == "pickImage" ? &pick : m == "takeResult" ? &take : nullptr;
+    }
+    Platform::JavaValue Invoke(std::string_view m, const std::vector<Platform::JavaValue>&) override {
+        if (m == "takeResult") return answer;
+        return {};
+    }
+    Platform::JavaValue answer;
+};
+
+TEST_F(NativeTest, PickedImageAnswersAreReadTolerantly) {
+    struct Case {
+        const char* name;
+        Platform::JavaValue answer;
+        bool answered;
+        std::optional<std::string> path;
+        std::string error;
+    };
+    const Case cases[] = {
+        {"no ok counts as a failure", std::string("{\"value\":\"/p.jpg\",\"error\":\"denied\"}"), true,
+         std::nullopt, "denied"},
+        {"ok", std::string("{\"ok\":true,\"value\":\"/p.jpg\"}"), true, "/p.jpg", ""},
+        {"not an object", std::string("[1]"), true, std::nullopt, ""},
+        {"empty text is not an answer yet", std::string(""), false, std::nullopt, ""},
+        {"null is not an answer yet", Platform::JavaValue{}, false, std::nullopt, ""},
+    };
+    for (const Case& c : cases) {
+        JavaBridge::Reset();
+        Native::Reset();
+        auto plugin = std::make_shared<RawPlugin>();
+        plugin->answer = c.answer;
+        JavaBridge::Register(std::string(Native::Class), plugin);
+        bool called = false;
+        std::optional<std::string> path;
+        std::string error;
+        Native::PickImage(false, [&](std::optional<std::string> p, std::string e) {
+            called = true;
+            path = p;
+            error = e;
+        });
+        Native::Poll();
+        EXPECT_EQ(called, c.answered) << c.name;
+        EXPECT_EQ(Native::HasPending(), !c.answered) << c.name;
+        EXPECT_EQ(path, c.path) << c.name;
+        EXPECT_EQ(error, c.error) << c.name;
+    }
+}
+
 struct PermissionCase {
     const char* name;
     std::int32_t sdk;

@@ -56,6 +56,7 @@ TEST_F(PrefsTest, ValuesSurviveARestart) {
     EXPECT_EQ(again.Get("tav.name"), "\u0645\u06cc\u0646\u0627");
     EXPECT_TRUE(again.Has("tav.email"));
     EXPECT_FALSE(fs::exists(File() + ".tmp"));
+    EXPECT_EQ(fs::status(File()).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_TRUE(logged_.empty());
 }
 
