@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/Db.h"
+#include "core/FileSystem.h"
 #include "core/Json.h"
 #include "core/LogEntry.h"
 
@@ -29,8 +30,9 @@ public:
     using NowFn = std::function<std::int64_t()>;
     using Filter = std::function<bool(const LogEntry&)>;
 
-    // Creates the root folder. `now` gives Unix milliseconds (the system clock when empty).
-    Store(std::filesystem::path root, Db& db, NowFn now = nullptr);
+    // Creates the root folder. `now` gives Unix milliseconds (the system clock when empty); every
+    // file operation goes through `files`.
+    Store(std::filesystem::path root, Db& db, NowFn now = nullptr, FileSystem& files = FileSystem::Disk());
 
     std::deque<LogEntry> Outbox;  // oldest first
     std::int64_t Cursor = 0;      // the service's sync cursor; 0 = never synced
@@ -76,6 +78,8 @@ private:
 
     ReadResult Read(const std::filesystem::path& path);
     bool Write(const std::filesystem::path& path, const Json& value);
+    // Puts the renames done so far on the disk before anything that depends on them is written.
+    bool Barrier();
     void Fail(std::string_view what, const std::filesystem::path& path, int err);
     std::filesystem::path PathOf(std::string_view name) const { return root_ / std::string(name); }
 
@@ -87,12 +91,14 @@ private:
     bool Writable(const std::string& name);
     bool WriteMeta(std::int64_t cursor);
     bool SyncFolder();
+    std::vector<std::string> ListFiles(int& err);
     static bool IsMonthKey(std::string_view month);
     static std::string MonthFile(std::string_view month);
 
     std::filesystem::path root_;
     Db& db_;
     NowFn now_;
+    FileSystem& fs_;
     bool metaDirty_ = false;
     bool outboxDirty_ = false;
     std::int64_t savedCursor_ = 0;  // the cursor "meta.json" holds
