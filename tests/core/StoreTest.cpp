@@ -179,6 +179,25 @@ TEST_F(StoreFiles, UnparsableFilesAreMovedAside) {
     }
 }
 
+TEST_F(StoreFiles, QuarantineNeverReplacesAnEarlierOne) {
+    // Three damaged copies of one file at one clock reading; a name already taken is skipped.
+    std::filesystem::create_directories(root_);
+    const std::string stem = "docs-task.json.broken-1717200000000";
+    WriteText(root_ / (stem + "-2"), "kept");
+    for (const char* text : {"{", "[1,", "nul"}) {
+        WriteText(root_ / "docs-task.json", text);
+        Db db;
+        Store store(root_, db, FixedNow());
+        store.LoadAll();
+        EXPECT_EQ(store.LastError, "broken file: docs-task.json");
+    }
+    EXPECT_EQ(Names(root_), (std::set<std::string>{stem, stem + "-1", stem + "-2", stem + "-3"}));
+    EXPECT_EQ(ReadText(root_ / stem), "{");
+    EXPECT_EQ(ReadText(root_ / (stem + "-1")), "[1,");
+    EXPECT_EQ(ReadText(root_ / (stem + "-2")), "kept");
+    EXPECT_EQ(ReadText(root_ / (stem + "-3")), "nul");
+}
+
 TEST_F(StoreFiles, WrongShapesAreSkippedQuietly) {
     std::filesystem::create_directories(root_);
     WriteText(root_ / "docs-task.json", "[1,2]");
