@@ -291,7 +291,18 @@ int Store::LoadAll() {
 
     ReadResult meta = Read(PathOf(kMeta));
     if (meta.state == ReadState::Unreadable) unreadable_.insert(std::string(kMeta));
-    else if (meta.state == ReadState::Ok) LoadMeta(meta.value, false);
+    bool intact = meta.state == ReadState::Ok && meta.value.IsMap() && J::List(meta.value.AsMap(), "unsynced");
+    if (intact) {
+        LoadMeta(meta.value, false);
+    } else if (meta.state != ReadState::Missing || count > 0) {
+        // Records without the file that says which of them are unsynced: each counts as unsynced,
+        // since one sent twice is harmless while one taken for synced loses to the service's older
+        // copy. The cursor stays 0, so the next sync pulls everything. A file that can be written
+        // is written again at the next save, or the next start would find nothing to go by.
+        for (const auto& doc : db_.Everything())
+            if (doc->UpdatedAt > 0) db_.Unsynced.insert(Db::Key(doc->Kind, doc->Id));  // 0: never stored
+        if (meta.state != ReadState::Unreadable) metaDirty_ = true;
+    }
 
     ReadResult outbox = Read(PathOf(kOutbox));
     if (outbox.state == ReadState::Unreadable) unreadable_.insert(std::string(kOutbox));

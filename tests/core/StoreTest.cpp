@@ -394,6 +394,68 @@ TEST_F(StoreFiles, CursorWaitsForTheRecordsItCovers) {
     EXPECT_EQ(ReadText(root_ / "meta.json"), R"({"v":1,"cursor":77,"unsynced":["task/t_1"]})");
 }
 
+TEST_F(StoreFiles, LostMetaMakesEveryRecordUnsynced) {
+    struct Row {
+        const char* name;
+        const char* text;  // null: no file; "/": a folder in its place
+        const char* error;
+        bool rewritten;  // the next save writes a new meta.json
+    };
+    const Row rows[] = {
+        {"broken", "{\"v\":1,\"cursor\":50,\"unsyn", "broken file: meta.json", true},
+        {"null", "null", "broken file: meta.json", true},
+        {"not an object", "[\"task/t_a\"]", "", true},
+        {"no unsynced list", R"({"v":1,"cursor":50})", "", true},
+        {"missing beside records", nullptr, "", true},
+        {"unreadable", "/", "read meta.json: Is a directory", false},
+    };
+    const std::unordered_set<std::string> all{"task/t_a", "task/t_b", "completion/c_t_a_2024-05-01"};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        std::filesystem::remove_all(root_);
+        {
+            Db db;
+            Store store(root_, db, FixedNow());
+            db.Put(MakeDoc("task", "t_a"), 10);
+            db.Put(MakeDoc("task", "t_b"), 10);
+            db.Delete("task", "t_b", 11);
+            db.Put(Completion("t_a", "2024-05-01"), 12);
+            db.MarkSynced("task", "t_a", 10);
+            db.MarkSynced("completion", "c_t_a_2024-05-01", 12);
+            store.Cursor = 50;
+            store.MarkMetaDirty();
+            ASSERT_TRUE(store.Save());
+        }
+        std::filesystem::remove(root_ / "meta.json");
+        if (r.text && std::string(r.text) == "/") std::filesystem::create_directories(root_ / "meta.json");
+        else if (r.text) WriteText(root_ / "meta.json", r.text);
+
+        // Twice: a start that ends before any save must not find the records synced either.
+        for (int start = 0; start < 2; ++start) {
+            SCOPED_TRACE(start);
+            Db db;
+            Store store(root_, db, FixedNow());
+            EXPECT_EQ(store.LoadAll(), 3);
+            EXPECT_EQ(store.LastError, start == 0 || !r.rewritten ? r.error : "");
+            EXPECT_EQ(db.Unsynced, all);
+            EXPECT_EQ(store.Cursor, 0);
+            EXPECT_EQ(store.Dirty(), r.rewritten);
+        }
+        Db db;
+        Store store(root_, db, FixedNow());
+        store.LoadAll();
+        EXPECT_TRUE(store.Save());
+        if (!r.rewritten) continue;
+        std::string meta = ReadText(root_ / "meta.json");
+        EXPECT_TRUE(meta.starts_with(R"({"v":1,"cursor":0,"unsynced":[)")) << meta;
+        Db again;
+        Store last(root_, again, FixedNow());
+        last.LoadAll();
+        EXPECT_EQ(again.Unsynced, all);
+        EXPECT_FALSE(last.Dirty());
+    }
+}
+
 TEST_F(StoreFiles, UnreadablePartitionIsKeptUntilItReads) {
     {
         Db db;
