@@ -95,7 +95,7 @@ void JsonMap::Reindex() {
 
 namespace {
 
-constexpr int kMaxDepth = 64;
+constexpr int kMaxDepth = Json::MaxDepth;
 
 class Reader {
 public:

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "StoreTestUtil.h"
+#include "core/ArgumentOutOfRange.h"
 #include "core/Db.h"
 #include "core/Json.h"
 #include "core/Kinds.h"
@@ -454,6 +455,30 @@ TEST_F(StoreFiles, LostMetaMakesEveryRecordUnsynced) {
         EXPECT_EQ(again.Unsynced, all);
         EXPECT_FALSE(last.Dirty());
     }
+}
+
+TEST_F(StoreFiles, TooDeepARecordIsRefusedAndTheRestAreSaved) {
+    Db db;
+    Store store(root_, db, FixedNow());
+    db.Put(MakeDoc("task", "t_1", R"({"title":"Read"})"), 1);
+    db.Put(std::make_shared<Doc>("task", "t_edge", Nested(61)), 2);
+    EXPECT_THROW(db.Put(std::make_shared<Doc>("task", "t_deep", Nested(62)), 3), ArgumentOutOfRange);
+    ASSERT_TRUE(store.Save()) << store.LastError;
+
+    // The record at the edge is as deep as the reader goes: one level more and the file is lost.
+    const std::string text = ReadText(root_ / "docs-task.json");
+    EXPECT_TRUE(Json::ParseObject(text));
+    std::string deeper = text;
+    deeper.replace(deeper.find(R"({"a":1})"), 7, R"({"a":{"a":1}})");
+    EXPECT_FALSE(Json::ParseObject(deeper));
+
+    Db fresh;
+    Store again(root_, fresh, FixedNow());
+    EXPECT_EQ(again.LoadAll(), 2);
+    EXPECT_EQ(again.LastError, "");
+    EXPECT_EQ(Json::Write(Json(fresh.Get("task", "t_edge")->Data)), Json::Write(Json(Nested(61))));
+    EXPECT_EQ(fresh.Get("task", "t_1")->S("title"), "Read");
+    EXPECT_FALSE(fresh.Get("task", "t_deep"));
 }
 
 TEST_F(StoreFiles, UnreadablePartitionIsKeptUntilItReads) {
