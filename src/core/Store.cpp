@@ -11,6 +11,7 @@
 #include "core/J.h"
 #include "core/LetterOrDigit.h"
 #include "core/Utf16.h"
+#include "core/Utf8.h"
 
 namespace Tavrel::Core {
 
@@ -127,6 +128,8 @@ Store::ReadResult Store::Read(const fs::path& path) {
 
     std::string_view body = text;
     if (body.starts_with("\xEF\xBB\xBF")) body.remove_prefix(3);  // read as UTF-8 text, mark or not
+    std::string decoded;
+    if (!Utf8::IsValid(body)) body = decoded = Utf8::Decode(body);
     Json value = Json::TryParse(body);
     if (!value.IsNull()) return {ReadState::Ok, std::move(value)};
 

@@ -481,6 +481,36 @@ TEST_F(StoreFiles, TooDeepARecordIsRefusedAndTheRestAreSaved) {
     EXPECT_FALSE(fresh.Get("task", "t_deep"));
 }
 
+TEST_F(StoreFiles, FilesAreReadAsUtf8Text) {
+    // Bytes that are no UTF-8 in a title and a key, beside a lone surrogate written as its escape.
+    std::filesystem::create_directories(root_);
+    WriteText(root_ / "docs-task.json",
+              "{\"v\":1,\"partition\":\"task\",\"docs\":[{\"kind\":\"task\",\"id\":\"t_1\",\"updatedAt\":5,"
+              "\"data\":{\"title\":\"ab\xE2\x82\xFF\",\"\xC0k\":1,\"lone\":\"\\ud800\"}}]}");
+    WriteText(root_ / "log-2024-06.json", "{\"v\":1,\"logs\":[{\"id\":\"l_1\",\"type\":\"x\xF0\x9F\"}]}");
+    Db db;
+    Store store(root_, db, FixedNow());
+    EXPECT_EQ(store.LoadAll(), 1);
+    DocPtr t = db.Get("task", "t_1");
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->S("title"), "ab\xEF\xBF\xBD\xEF\xBF\xBD");
+    EXPECT_EQ(t->I("\xEF\xBF\xBDk"), 1);
+    EXPECT_EQ(store.LogMonth("2024-06").at(0).Type, "x\xEF\xBF\xBD");
+
+    auto edit = t->Copy();
+    edit->Set("done", true);
+    db.Put(edit, 6);
+    store.AppendLog(Entry("l_2", kNow));
+    ASSERT_TRUE(store.Save());
+    EXPECT_EQ(ReadText(root_ / "docs-task.json"),
+              "{\"v\":1,\"partition\":\"task\",\"docs\":[{\"kind\":\"task\",\"id\":\"t_1\",\"updatedAt\":6,"
+              "\"createdAt\":6,\"deleted\":false,\"data\":{\"title\":\"ab\xEF\xBF\xBD\xEF\xBF\xBD\","
+              "\"\xEF\xBF\xBDk\":1,\"lone\":\"\\ud800\",\"done\":true}}]}");
+    EXPECT_EQ(ReadText(root_ / "log-2024-06.json"),
+              "{\"v\":1,\"logs\":[{\"id\":\"l_1\",\"at\":0,\"type\":\"x\xEF\xBF\xBD\",\"day\":\"\",\"data\":{}},"
+              "{\"id\":\"l_2\",\"at\":1717200000000,\"type\":\"task.done\",\"day\":\"2024-06-01\",\"data\":{\"n\":1}}]}");
+}
+
 TEST_F(StoreFiles, UnreadablePartitionIsKeptUntilItReads) {
     {
         Db db;
