@@ -22,7 +22,8 @@ namespace Tavrel::Core {
 // The device files of one user under one root folder: the Db's partitions, the sync bookkeeping
 // ("meta.json"), the outbox of log entries the service has not taken yet, one activity log per UTC
 // month and the photo folder. Files are compact JSON replaced atomically (".tmp", fsync, rename),
-// so a crash leaves either the old or the new file. Failures land in LastError and a false result;
+// so a crash leaves either the old or the new file, and the folder is synced after the renames
+// that later writes depend on (the unsynced keys before the records, those before the cursor). Failures land in LastError and a false result;
 // nothing here throws for a file problem. Main thread only.
 class Store {
 public:
@@ -44,7 +45,9 @@ public:
     bool Dirty() const;
 
     // Reads every partition file (and a ".tmp" left by an interrupted first write), the meta and
-    // the outbox; returns the number of records handed to Db::Load.
+    // the outbox; returns the number of records handed to Db::Load. Every file is read as UTF-8
+    // text, ill-formed bytes becoming U+FFFD. When records load but "meta.json" is missing,
+    // damaged or unreadable, every record counts as unsynced and the cursor stays 0.
     int LoadAll();
     // Writes what changed; true only when every write it attempted succeeded. A failed file stays
     // marked and is tried again by the next Save.
@@ -65,7 +68,8 @@ public:
     // Letters, digits and "-" stay, every other UTF-16 unit becomes "_", so a name can never
     // leave the folder.
     static std::string Safe(std::string_view name);
-    // Null for a missing, unreadable or unparsable file; an unparsable one is moved aside.
+    // Null for a missing, unreadable or unparsable file; an unparsable one is moved aside to its
+    // name + ".broken-" + Unix ms, with "-1", "-2", ... added when an earlier copy holds that name.
     Json ReadJson(const std::filesystem::path& path);
     bool WriteJson(const std::filesystem::path& path, const Json& value);
 
