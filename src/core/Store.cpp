@@ -137,7 +137,8 @@ Store::ReadResult Store::Read(const fs::path& path) {
     // its name; this one takes the next free counter. Each taken name is a file, so this ends.
     const std::string first = WithSuffix(path, ".broken-" + std::to_string(now_()));
     std::string aside = first;
-    for (std::uint64_t n = 1; (err = fs_.MoveAside(file, aside)) == EEXIST; ++n) aside = first + "-" + std::to_string(n);
+    for (std::uint64_t n = 1; (err = fs_.MoveAside(file, aside)) == EEXIST; ++n)
+        aside = first + "-" + std::to_string(n);
     if (err == 0) renamed_ = true;
     LastError = "broken file: " + FileName(path);
     return {ReadState::Broken, {}};

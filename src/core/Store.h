@@ -33,7 +33,8 @@ public:
 
     // Creates the root folder. `now` gives Unix milliseconds (the system clock when empty); every
     // file operation goes through `files`.
-    Store(std::filesystem::path root, Db& db, NowFn now = nullptr, FileSystem& files = FileSystem::Disk());
+    Store(std::filesystem::path root, Db& db, NowFn now = nullptr,
+          FileSystem& files = FileSystem::Disk());
 
     std::deque<LogEntry> Outbox;  // oldest first
     std::int64_t Cursor = 0;      // the service's sync cursor; 0 = never synced
