@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <unistd.h>
 
 #include "platform/AtomicFile.h"
 #include "platform/JavaBridge.h"
@@ -174,6 +175,7 @@ JavaValue DesktopPlugin::Invoke(std::string_view method, const std::vector<JavaV
         IgnoringBattery = true;
         return {};
     }
+    // There is no camera here: a photo to take is picked like one from the gallery.
     if (m == "pickImage" || m == "pickSound") {
         requests_[Str(a, 1)] = {m, m == "pickSound" ? Str(a, 2) : std::string()};
         return {};
@@ -318,7 +320,9 @@ std::string DesktopPlugin::PickImage() {
     fs::path folder = options_.TempFolder.empty() ? fs::temp_directory_path(ec) / "tavrel-picked"
                                                   : fs::path(options_.TempFolder);
     fs::create_directories(folder, ec);
-    fs::path copy = folder / ("pick-" + std::to_string(++picks_) + Lower(source->extension().string()));
+    // The process id keeps two runs sharing the temp folder off each other's copies.
+    fs::path copy = folder / ("pick-" + std::to_string(::getpid()) + "-" + std::to_string(++picks_) +
+                              Lower(source->extension().string()));
     if (!fs::is_regular_file(*source, ec)) return Answer(false, "error", "missing");
     fs::copy_file(*source, copy, fs::copy_options::overwrite_existing, ec);
     if (ec) return Answer(false, "error", "io");
