@@ -19,7 +19,11 @@ Prefs::Prefs(std::string folder) : folder_(std::move(folder)) {
     if (!map) {
         auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
                       std::chrono::system_clock::now().time_since_epoch()).count();
+        // Never over an earlier broken copy: nothing the user had is lost.
         std::string aside = Path() + ".broken-" + std::to_string(ms);
+        std::error_code ec;
+        for (int n = 1; std::filesystem::exists(aside, ec); ++n)
+            aside = Path() + ".broken-" + std::to_string(ms) + "-" + std::to_string(n);
         std::rename(Path().c_str(), aside.c_str());
         Log::Warning("prefs: " + Path() + " does not parse; moved aside to " + aside);
         return;
