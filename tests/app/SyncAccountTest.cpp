@@ -25,8 +25,8 @@ TEST_F(Account, InitRestoresTheAccountFromThePreferences) {
         {"no word", true, "", State::Pending},
     };
     for (auto& c : cases) {
-        device_->Prefs["tav.token"] = c.token ? sealed : "";
-        device_->Prefs["tav.status"] = c.status;
+        device_->SetPref("tav.token", c.token ? sealed : "");
+        device_->SetPref("tav.status", c.status);
         Restart();
         EXPECT_EQ(sync_->Status, c.expected) << c.name;
     }
@@ -43,13 +43,13 @@ TEST_F(Account, InitRestoresTheAccountFromThePreferences) {
         {"not JSON", "{", "", "{}", 0},
     };
     for (auto& f : fields) {
-        device_->Prefs["tav.profile"] = f.profile;
-        device_->Prefs["tav.lastSync"] = f.lastSync;
+        device_->SetPref("tav.profile", f.profile);
+        device_->SetPref("tav.lastSync", f.lastSync);
         Restart();
         EXPECT_EQ(Json::Write(sync_->Profile), f.expectedProfile) << f.name;
         EXPECT_EQ(sync_->LastSyncAt, f.expectedLastSync) << f.name;
     }
-    device_->Prefs.erase("tav.profile");
+    device_->DeletePref("tav.profile");
     Restart();
     EXPECT_EQ(Json::Write(sync_->Profile), "{}");
     EXPECT_EQ(sync_->Email, "ann@tavrel.test");
@@ -159,8 +159,8 @@ TEST_F(Account, RefusedCredentials) {
     SignIn();
     std::string sealed = device_->Pref("tav.token");
     for (auto& c : cases) {
-        device_->Prefs["tav.token"] = sealed;
-        device_->Prefs["tav.status"] = "approved";
+        device_->SetPref("tav.token", sealed);
+        device_->SetPref("tav.status", "approved");
         Restart();
         store_->Cursor = 9;
         Sync::Response r;

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "app/Sync.h"
-#include "app/SyncDevice.h"
+#include "app/PrefsDevice.h"
 #include "core/Clock.h"
 #include "core/Db.h"
 #include "core/FixedTimeZone.h"
@@ -25,6 +25,7 @@
 #include "core/Store.h"
 #include "loc/Loc.h"
 #include "platform/ManualTime.h"
+#include "platform/Prefs.h"
 #include "platform/Object.h"
 #include "platform/Scene.h"
 #include "rules/Engine.h"
@@ -48,40 +49,21 @@ inline std::string ReadFile(const fs::path& p) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-// The device as the client sees it: preferences kept in one JSON file (as the real ones are),
-// and the addresses opened in the browser.
-class FakeDevice : public Tavrel::SyncDevice {
+// The app's own device over the real preference file, with the browser and the names faked.
+class FakeDevice : public Tavrel::PrefsDevice {
 public:
-    explicit FakeDevice(fs::path file) : file_(std::move(file)) {}
+    explicit FakeDevice(const fs::path& folder) : PrefsDevice(prefs_), prefs_(folder.string()) {}
 
-    std::map<std::string, std::string> Prefs;
     std::vector<std::string> Opened;
 
-    std::string Pref(std::string_view key) override {
-        auto it = Prefs.find(std::string(key));
-        return it == Prefs.end() ? std::string() : it->second;
-    }
-    void SetPref(std::string_view key, std::string_view value) override {
-        Prefs[std::string(key)] = std::string(value);
-        Save();
-    }
-    void DeletePref(std::string_view key) override {
-        Prefs.erase(std::string(key));
-        Save();
-    }
-    bool Has(const std::string& key) const { return Prefs.count(key) > 0; }
+    bool Has(const std::string& key) const { return prefs_.Has(key); }
     void OpenUrl(const std::string& url) override { Opened.push_back(url); }
     std::string DeviceName() override { return "Ann's phone"; }
     std::string Model() override { return "Pixel 7"; }
     std::string PlatformName() override { return "linux"; }
 
 private:
-    void Save() {
-        MapPtr m = Json::NewMap();
-        for (auto& [k, v] : Prefs) m->Set(k, v);
-        std::ofstream(file_, std::ios::binary | std::ios::trunc) << Json::Write(m);
-    }
-    fs::path file_;
+    Tavrel::Platform::Prefs prefs_;
 };
 
 // A client on a scene of its own, signed in against the stand-in service on this machine.
@@ -97,7 +79,6 @@ protected:
         service_.AddAccount({"pat@tavrel.test", "Pat", "pending", nullptr});
         Sync::UseSite(service_.Site());
         Loc::Lang = "en";
-        device_ = std::make_unique<FakeDevice>(dir_ / "prefs.json");
         store_ = std::make_unique<Tavrel::Core::Store>(dir_ / "tavrel", db_, [] { return kNow; });
         engine_ = std::make_unique<Tavrel::Core::Engine>(db_, clock_);
         engine_->OnLog = [this](const Tavrel::Core::LogEntry& e) { logs_.push_back(e); };
@@ -112,8 +93,10 @@ protected:
         fs::remove_all(dir_, ec);
     }
 
-    // A new client over the same device, as after the app was closed and started again.
+    // A new client over the same files, as after the app was closed and started again.
     void Restart() {
+        scene_.reset();
+        device_ = std::make_unique<FakeDevice>(dir_);
         scene_ = std::make_unique<Tavrel::Platform::Scene>(time_);
         auto* host = scene_->Create("Tavrel");
         sync_ = host->Add<Sync>(*device_, dir_ / "token.key");

@@ -41,7 +41,7 @@ TEST_F(SigningIn, DeviceKeyIsMadeOnceAndSurvivesRestarts) {
     std::string key = sync_->DeviceKey();
     Restart();
     EXPECT_EQ(sync_->DeviceKey(), key);
-    device_->Prefs.clear();
+    fs::remove(dir_ / "prefs.json");
     Restart();
     EXPECT_NE(sync_->DeviceKey(), key) << "a new installation gets its own";
 }
@@ -165,7 +165,7 @@ TEST_F(SigningIn, CodesAreTakenOnlyForASignInUnderWay) {
     EXPECT_EQ(service_.Count("/api/app/token"), 0);
     EXPECT_EQ(sync_->Status, State::SignedOut);
 
-    device_->Prefs["tav.nonce"] = "left-from-an-earlier-run";
+    device_->SetPref("tav.nonce", "left-from-an-earlier-run");
     Restart();  // a nonce stored, but this run started no sign-in
     sync_->HandleDeepLink(forged);
     Settle();
