@@ -48,6 +48,7 @@ public:
     using SendDone = std::function<void(const Response&)>;
     using CallDone = std::function<void(bool ok, const Core::MapPtr& json)>;
     using ByteSource = std::function<bool(std::span<unsigned char>)>;
+    using ClaimDone = std::function<void(bool ok, const std::string& error)>;
 
     static constexpr int MaxDocs = 500;
     static constexpr int MaxLogs = 1000;
@@ -57,6 +58,9 @@ public:
     static constexpr double TimeoutSeconds = 45;
     // Outside texts shown in LastError are cut to this many UTF-16 units.
     static constexpr std::size_t MaxOutsideText = 80;
+
+    // The key store's file, beside the preferences in the data folder.
+    static constexpr std::string_view KeyFileName = "token.key";
 
     // The key file is the key store's (mode 0600, in the data folder).
     Sync(SyncDevice& device, std::filesystem::path keyFile);
@@ -115,6 +119,9 @@ public:
     bool HandleAuthFailure(const Response& r);
     void ForgetToken();
     void SignOut();
+
+    // Approves a pending account with the web panel's password; error is a text to show.
+    void Claim(const std::string& password, ClaimDone done);
 
     static std::string Page(std::string_view path);
     void OpenSignedIn(std::string_view path);

@@ -93,6 +93,24 @@ void Sync::SignOut() {
     Raise();
 }
 
+void Sync::Claim(const std::string& password, ClaimDone done) {
+    MapPtr body = Json::NewMap();
+    body->Set("password", password);
+    Send("POST", "/api/app/claim", body, Token(), [this, done](const Response& r) {
+        if (r.Ok) {
+            TakeAccount(J::Map(r.Json, "account"));
+            Raise();
+            if (done) done(true, {});
+            SyncNow();
+            return;
+        }
+        std::string text = r.Code == 401   ? Loc::T("acc.claimWrong")
+                           : r.Code == 429 ? Loc::T("acc.claimLimited")
+                                           : Plain(r.Error);
+        if (done) done(false, text);
+    });
+}
+
 std::string Sync::LangPrefix() { return Loc::Lang == "fa" ? std::string() : "/" + Loc::Lang; }
 
 std::string Sync::Page(std::string_view path) { return Site() + LangPrefix() + std::string(path); }

@@ -287,3 +287,48 @@ TEST_F(Account, SignedInPagesGoThroughAHandoff) {
 
 }  // namespace
 }  // namespace SyncTest
+
+namespace SyncTest {
+namespace {
+
+TEST_F(Account, ClaimApprovesAPendingAccountWithThePanelPassword) {
+    SignIn("pat@tavrel.test");
+    ASSERT_EQ(sync_->Status, State::Pending);
+    struct Try {
+        const char* password;
+        bool ok;
+        std::string error;
+    };
+    auto claim = [&](const char* password) {
+        Try out{password, false, "unanswered"};
+        bool done = false;
+        sync_->Claim(password, [&](bool ok, const std::string& error) {
+            out.ok = ok;
+            out.error = error;
+            done = true;
+        });
+        EXPECT_TRUE(Until([&] { return done; }));
+        Settle();
+        return out;
+    };
+    Try wrong = claim("guess");
+    EXPECT_FALSE(wrong.ok);
+    EXPECT_EQ(wrong.error, Loc::T("acc.claimWrong"));
+    EXPECT_EQ(sync_->Status, State::Pending) << "a refused password is not a refused token";
+    EXPECT_FALSE(sync_->Token().empty());
+
+    service_.FailNext("/api/app/claim", Fault::Code(500, R"({"error":"<i>down</i>"})"));
+    EXPECT_EQ(claim("panel-pass").error, "\u2039i\u203Adown\u2039/i\u203A");
+
+    Try right = claim("panel-pass");
+    EXPECT_TRUE(right.ok);
+    EXPECT_EQ(right.error, "");
+    EXPECT_EQ(sync_->Status, State::Approved);
+    EXPECT_EQ(device_->Pref("tav.status"), "approved");
+
+    for (int i = 0; i < LocalService::ClaimTries; ++i) claim("guess");
+    EXPECT_EQ(claim("panel-pass").error, Loc::T("acc.claimLimited"));
+}
+
+}  // namespace
+}  // namespace SyncTest

@@ -75,8 +75,8 @@ protected:
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         dir_ = pattern;
         ASSERT_TRUE(service_.Start());
-        service_.AddAccount({"ann@tavrel.test", "Ann", "approved", Json::ParseObject(R"({"username":"ann"})")});
-        service_.AddAccount({"pat@tavrel.test", "Pat", "pending", nullptr});
+        service_.AddAccount({"ann@tavrel.test", "Ann", "approved", Json::ParseObject(R"({"username":"ann"})"), ""});
+        service_.AddAccount({"pat@tavrel.test", "Pat", "pending", nullptr, "panel-pass"});
         Sync::UseSite(service_.Site());
         Loc::Lang = "en";
         store_ = std::make_unique<Tavrel::Core::Store>(dir_ / "tavrel", db_, [] { return kNow; });

@@ -25,7 +25,7 @@ class StandIn : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(service_.Start());
-        service_.AddAccount({"ann@tavrel.test", "Ann", "approved", Json::ParseObject(R"({"username":"ann"})")});
+        service_.AddAccount({"ann@tavrel.test", "Ann", "approved", Json::ParseObject(R"({"username":"ann"})"), ""});
     }
 
     Http::Transfer Fetch(const std::string& method, const std::string& path, const std::string& body = "",
@@ -155,6 +155,32 @@ TEST_F(StandIn, FaultsQueueForTheirPathAndEndpointsPlugIn) {
     auto missing = Fetch("GET", "/api/app/nothing");
     EXPECT_EQ(missing.Status, 404);
     EXPECT_EQ(ErrorOf(missing), "not_found");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StandIn, ApprovedOnlyEndpointsRefuseOtherAccounts) {
+    service_.On("POST", "/api/app/sync", [this](const Request& r) {
+        Reply refusal;
+        if (!service_.ApprovedBearer(r, refusal)) return refusal;
+        return LocalService::JsonReply(200, Json::ParseObject(R"({"ok":true})"));
+    });
+    auto t = Fetch("POST", "/api/app/token", Exchange(Code("tav_d", "n1"), "n1", "tav_d"));
+    std::string token = J::Str(Json::ParseObject(t.Body), "token");
+    struct Case {
+        const char* status;
+        long code;
+        const char* error;
+    } cases[] = {{"approved", 200, ""}, {"pending", 403, "account_pending"}, {"blocked", 403, "blocked"}, {"frozen", 403, "account_pending"}};
+    for (auto& c : cases) {
+        service_.SetStatus("ann@tavrel.test", c.status);
+        auto r = Fetch("POST", "/api/app/sync", "{}", token);
+        EXPECT_EQ(r.Status, c.code) << c.status;
+        EXPECT_EQ(ErrorOf(r), c.error) << c.status;
+    }
+    EXPECT_EQ(ErrorOf(Fetch("POST", "/api/app/sync", "{}")), "no_token");
 }
 
 }  // namespace

@@ -198,12 +198,20 @@ Account* LocalService::Bearer(const Request& request, Reply& refusal) {
     return nullptr;
 }
 
+Account* LocalService::ApprovedBearer(const Request& request, Reply& refusal) {
+    Account* account = Bearer(request, refusal);
+    if (!account || account->Status == "approved") return account;
+    refusal = Error(403, account->Status == "blocked" ? "blocked" : "account_pending");
+    return nullptr;
+}
+
 void LocalService::AddAccountRoutes() {
     routes_["GET " + std::string(Root) + "/oauth/start"] = [this](const Request& r) { return OAuthStart(r); };
     routes_["POST " + std::string(Root) + "/api/app/token"] = [this](const Request& r) { return TokenExchange(r); };
     routes_["GET " + std::string(Root) + "/api/app/me"] = [this](const Request& r) { return Me(r); };
     routes_["POST " + std::string(Root) + "/api/app/handoff"] = [this](const Request& r) { return Handoff(r); };
     routes_["POST " + std::string(Root) + "/api/app/signout"] = [this](const Request& r) { return SignOut(r); };
+    routes_["POST " + std::string(Root) + "/api/app/claim"] = [this](const Request& r) { return Claim(r); };
 }
 
 std::string LocalService::IssueCode(const std::string& device, const std::string& nonce, const std::string& email) {
@@ -303,6 +311,25 @@ Reply LocalService::SignOut(const Request& request) {
     tokens_[request.Header("authorization").substr(7)].Revoked = true;
     MapPtr reply = Json::NewMap();
     reply->Set("ok", true);
+    return JsonReply(200, reply);
+}
+
+Reply LocalService::Claim(const Request& request) {
+    Reply refusal;
+    Account* account = Bearer(request, refusal);
+    if (!account) return refusal;
+    int& wrong = wrongClaims_[account->Email];
+    if (wrong >= ClaimTries) return Error(429, "too_many");
+    std::string password = J::Str(Json::ParseObject(request.Body), "password");
+    if (account->Password.empty() || password != account->Password) {
+        ++wrong;
+        return Error(401, "wrong_password");
+    }
+    wrong = 0;
+    if (account->Status == "pending") account->Status = "approved";
+    MapPtr reply = Json::NewMap();
+    reply->Set("ok", true);
+    reply->Set("account", AccountJson(*account));
     return JsonReply(200, reply);
 }
 

@@ -21,6 +21,7 @@ struct Account {
     std::string Name;
     std::string Status = "approved";  // "pending", "approved", "blocked" or any other word
     Core::MapPtr Profile;             // sent as "profile"; {} when null
+    std::string Password;             // the web panel's, for approving a pending account
 };
 
 // A fault for the next request to one path: a status and body in place of the endpoint's
@@ -39,7 +40,7 @@ struct Fault {
 
 // A stand-in of the maker's service on the loopback address, for tests and local trials: the
 // account endpoints under "/Tavrel" (sign-in page, token exchange, account, handoff, sign-out),
-// accounts in any state, one-time sign-in codes bound to the device and nonce that asked for
+// accounts in any state (approved with the panel password through "claim"), one-time sign-in codes bound to the device and nonce that asked for
 // them, bearer tokens that can be revoked, and faults on request. Further endpoints (sync,
 // photos) plug in with On and use Bearer for their tokens. Handlers run on the server's
 // threads with the service's lock held, so they may use its state freely.
@@ -84,6 +85,11 @@ public:
     // The account of the request's bearer token, or null with the refusal in `refusal`:
     // 401 "no_token", "bad_token" or "revoked".
     Account* Bearer(const Request& request, Reply& refusal);
+    // The same for endpoints only an approved account may use: also 403 "blocked" or
+    // "account_pending".
+    Account* ApprovedBearer(const Request& request, Reply& refusal);
+    // Wrong panel passwords an account may give before it has to wait.
+    static constexpr int ClaimTries = 5;
 
     static Reply JsonReply(int status, const Core::Json& body);
     static Reply Error(int status, std::string_view word);
@@ -110,6 +116,7 @@ private:
     Reply Me(const Request& request);
     Reply Handoff(const Request& request);
     Reply SignOut(const Request& request);
+    Reply Claim(const Request& request);
     std::string IssueCode(const std::string& device, const std::string& nonce, const std::string& email);
 
     Server server_;
@@ -120,6 +127,7 @@ private:
     std::vector<Account> accounts_;
     std::map<std::string, Code> codes_;
     std::map<std::string, Token> tokens_;
+    std::map<std::string, int> wrongClaims_;  // by e-mail
     std::string lastToken_;
     std::map<std::string, std::deque<Fault>> faults_;
     std::vector<Request> requests_;

@@ -15,7 +15,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     Tavrel::Service::LocalService service;
-    service.AddAccount({"trial@tavrel.test", "Trial", "approved", nullptr});
+    service.AddAccount({"trial@tavrel.test", "Trial", "approved", nullptr, ""});
     if (!service.Start(port)) {
         std::fprintf(stderr, "tavrel-service: cannot listen on 127.0.0.1:%d\n", port);
         return 1;
