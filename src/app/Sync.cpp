@@ -108,7 +108,8 @@ void Sync::SetToken(std::string_view token) {
         return;
     }
     std::string sealed = keys_.Seal(token, TokenLabel);
-    if (sealed.empty()) Platform::Log::Error("[Tavrel] sync: the token could not be sealed (" + keys_.LastError() + ")");
+    if (sealed.empty())
+        Platform::Log::Error("[Tavrel] sync: the token could not be sealed (" + keys_.LastError() + ")");
     // Never the token itself in the clear: without a key it is simply not kept.
     device_.SetPref("tav.token", sealed);
 }

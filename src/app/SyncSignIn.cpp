@@ -16,7 +16,9 @@ using Core::Json;
 using Core::Loc;
 using Core::MapPtr;
 
-std::string Sync::Random(int n) { return Random(n, [](std::span<unsigned char> out) { return Platform::KeyStore::RandomBytes(out); }); }
+std::string Sync::Random(int n) {
+    return Random(n, [](std::span<unsigned char> out) { return Platform::KeyStore::RandomBytes(out); });
+}
 
 std::string Sync::Random(int n, const ByteSource& source) {
     // 248 is the largest multiple of 62 a byte holds: bytes from it up are drawn again, so every
@@ -62,8 +64,8 @@ void Sync::StartSignIn() {
     Status = State::SigningIn;
     LastError.clear();
     Raise();
-    device_.OpenUrl(Base() + "/oauth/start?device=" + Platform::Uri::Escape(device) + "&nonce=" + Platform::Uri::Escape(nonce) +
-                    "&lang=" + Loc::Lang);
+    device_.OpenUrl(Base() + "/oauth/start?device=" + Platform::Uri::Escape(device) +
+                    "&nonce=" + Platform::Uri::Escape(nonce) + "&lang=" + Loc::Lang);
 }
 
 std::map<std::string, std::string> Sync::Query(std::string_view link) {

@@ -194,7 +194,8 @@ TEST_F(Account, RevokedOnAnyCallSignsOut) {
 
 TEST_F(Account, SuccessfulCallRefreshesTheProfile) {
     SignIn();
-    service_.FailNext("/api/app/board", Fault::Code(200, R"({"ok":true,"profile":{"username":"ann2","avatarUrl":"https://x/a.png"}})"));
+    service_.FailNext("/api/app/board",
+                      Fault::Code(200, R"({"ok":true,"profile":{"username":"ann2","avatarUrl":"https://x/a.png"}})"));
     bool ok = false;
     sync_->Call("GET", "/api/app/board", nullptr, [&](bool o, const MapPtr&) { ok = o; });
     Settle();
@@ -262,8 +263,8 @@ TEST_F(Account, SignedInPagesGoThroughAHandoff) {
     } cases[] = {
         {"English", "en", std::nullopt, "/en/city", "https://web.tavrel.test/en/city?handoff=h_"},
         {"Persian", "fa", std::nullopt, "/city", "https://web.tavrel.test/city?handoff=h_"},
-        {"plain http reply", "en", Fault::Code(200, R"({"ok":true,"url":"http://web.tavrel.test/en/city"})"), "/en/city",
-         service_.Site() + "/en/city"},
+        {"plain http reply", "en", Fault::Code(200, R"({"ok":true,"url":"http://web.tavrel.test/en/city"})"),
+         "/en/city", service_.Site() + "/en/city"},
         {"script reply", "ja", Fault::Code(200, R"j({"ok":true,"url":"javascript:alert(1)"})j"), "/ja/city",
          service_.Site() + "/ja/city"},
         {"no url", "en", Fault::Code(200, R"({"ok":true})"), "/en/city", service_.Site() + "/en/city"},

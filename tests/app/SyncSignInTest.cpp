@@ -27,7 +27,8 @@ TEST_F(SigningIn, StartOpensTheServicePageWithDeviceNonceAndLanguage) {
     ASSERT_EQ(nonce.size(), 40u);
     EXPECT_TRUE(AllFromAlphabet(nonce));
     ASSERT_EQ(device_->Opened.size(), 1u);
-    EXPECT_EQ(device_->Opened[0], service_.Site() + "/Tavrel/oauth/start?device=" + key + "&nonce=" + nonce + "&lang=ja");
+    EXPECT_EQ(device_->Opened[0],
+              service_.Site() + "/Tavrel/oauth/start?device=" + key + "&nonce=" + nonce + "&lang=ja");
     EXPECT_EQ(sync_->Status, State::SigningIn);
     EXPECT_EQ(sync_->LastError, "");
     EXPECT_EQ(changes_, 1);
@@ -56,7 +57,8 @@ TEST_F(SigningIn, CodeIsTradedForTokenAndAccount) {
     ASSERT_TRUE(body);
     std::vector<std::string> keys;
     for (auto& [k, v] : *body) keys.push_back(k);
-    EXPECT_EQ(keys, (std::vector<std::string>{"code", "nonce", "device", "deviceName", "platform", "model", "appVersion"}));
+    EXPECT_EQ(keys,
+              (std::vector<std::string>{"code", "nonce", "device", "deviceName", "platform", "model", "appVersion"}));
     EXPECT_EQ(body->Get("nonce").AsString().size(), 40u);
     EXPECT_EQ(body->Get("device").AsString(), device_->Pref("tav.device"));
     EXPECT_EQ(body->Get("deviceName").AsString(), "Ann's phone");
@@ -96,7 +98,8 @@ TEST_F(SigningIn, ErrorLinksEndTheSignIn) {
         {"cancelled", "tavrel://auth?error=cancelled", Loc::T("acc.cancelled")},
         {"other word", "tavrel://auth?error=denied", Loc::T("acc.signInFailed", "why", "denied")},
         {"code and error", "tavrel://auth?code=abc&error=denied", Loc::T("acc.signInFailed", "why", "denied")},
-        {"plus and escapes", "tavrel://auth?error=no+access%2Bmore", Loc::T("acc.signInFailed", "why", "no access+more")},
+        {"plus and escapes", "tavrel://auth?error=no+access%2Bmore",
+         Loc::T("acc.signInFailed", "why", "no access+more")},
     };
     for (auto& c : cases) {
         sync_->StartSignIn();
@@ -121,8 +124,8 @@ TEST_F(SigningIn, ErrorKeepsTheStateOfAStoredToken) {
 
 TEST_F(SigningIn, LinksWithoutCodeOrErrorAreIgnored) {
     sync_->StartSignIn();
-    for (const char* link : {"", "tavrel://auth", "tavrel://auth?", "tavrel://auth?code=&error=", "tavrel://auth?code&error",
-                             "tavrel://auth?state=1#code=abc"}) {
+    for (const char* link : {"", "tavrel://auth", "tavrel://auth?", "tavrel://auth?code=&error=",
+                             "tavrel://auth?code&error", "tavrel://auth?state=1#code=abc"}) {
         changes_ = 0;
         sync_->HandleDeepLink(link);
         EXPECT_EQ(sync_->Status, State::SigningIn) << link;
@@ -158,7 +161,8 @@ TEST(SyncQuery, ReadsLinkParameters) {
 // started here waits, with its nonce, and each nonce serves one exchange.
 TEST_F(SigningIn, CodesAreTakenOnlyForASignInUnderWay) {
     // An attacker's code, made for the attacker's own device and nonce.
-    std::string forged = service_.SignIn(service_.Site() + "/Tavrel/oauth/start?device=tav_evil&nonce=evilnonce", "pat@tavrel.test");
+    std::string forged =
+        service_.SignIn(service_.Site() + "/Tavrel/oauth/start?device=tav_evil&nonce=evilnonce", "pat@tavrel.test");
 
     sync_->HandleDeepLink(forged);  // no sign-in under way
     Settle();
@@ -240,7 +244,8 @@ TEST(SyncPlain, OutsideTextCannotCarryTagsAndIsBounded) {
         {"Persian kept", "خطا", "خطا"},
         {"exactly the bound", std::string(80, 'x'), std::string(80, 'x')},
         {"cut with an ellipsis", std::string(81, 'x'), std::string(79, 'x') + "\u2026"},
-        {"a pair of units is not split", std::string(78, 'x') + "\U0001F600\U0001F600", std::string(78, 'x') + "\u2026"},
+        {"a pair of units is not split", std::string(78, 'x') + "\U0001F600\U0001F600",
+         std::string(78, 'x') + "\u2026"},
         {"broken byte", "a\xffz", "a\uFFFDz"},
     };
     for (auto& c : cases) EXPECT_EQ(Sync::Plain(c.in), c.out) << c.name;

@@ -21,7 +21,8 @@ TEST(Browser, OpensOnlyWebAddresses) {
     EXPECT_FALSE(Browser::Open("javascript:alert(1)"));
     EXPECT_FALSE(Browser::Open("http://tavrel.example/"));
     Browser::SetOpener(nullptr);
-    EXPECT_EQ(opened, (std::vector<std::string>{"https://tavrel.example/en/city", "http://127.0.0.1:4711/Tavrel/oauth/start"}));
+    EXPECT_EQ(opened,
+              (std::vector<std::string>{"https://tavrel.example/en/city", "http://127.0.0.1:4711/Tavrel/oauth/start"}));
 }
 
 }  // namespace

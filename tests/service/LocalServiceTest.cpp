@@ -110,8 +110,8 @@ TEST_F(StandIn, TokensAnswerWithTheirAccountUntilRevoked) {
 
     auto me = Fetch("GET", "/api/app/me", "", token);
     EXPECT_EQ(me.Status, 200);
-    EXPECT_EQ(me.Body,
-              R"({"ok":true,"account":{"email":"ann@tavrel.test","name":"Ann","status":"approved"},"profile":{"username":"ann"}})");
+    EXPECT_EQ(me.Body, R"({"ok":true,"account":{"email":"ann@tavrel.test","name":"Ann","status":"approved"},)"
+                       R"("profile":{"username":"ann"}})");
 
     EXPECT_EQ(ErrorOf(Fetch("GET", "/api/app/me")), "no_token");
     EXPECT_EQ(ErrorOf(Fetch("GET", "/api/app/me", "", "tok_unknown")), "bad_token");
@@ -173,7 +173,10 @@ TEST_F(StandIn, ApprovedOnlyEndpointsRefuseOtherAccounts) {
         const char* status;
         long code;
         const char* error;
-    } cases[] = {{"approved", 200, ""}, {"pending", 403, "account_pending"}, {"blocked", 403, "blocked"}, {"frozen", 403, "account_pending"}};
+    } cases[] = {{"approved", 200, ""},
+                 {"pending", 403, "account_pending"},
+                 {"blocked", 403, "blocked"},
+                 {"frozen", 403, "account_pending"}};
     for (auto& c : cases) {
         service_.SetStatus("ann@tavrel.test", c.status);
         auto r = Fetch("POST", "/api/app/sync", "{}", token);

@@ -250,8 +250,9 @@ Reply LocalService::OAuthStart(const Request& request) {
     if (email.empty() && !accounts_.empty()) email = accounts_.front().Email;
     bool known = false;
     for (auto& a : accounts_) known = known || a.Email == email;
-    std::string link = std::string(DeepLink) +
-                       (known ? "?code=" + Platform::Uri::Escape(IssueCode(device, nonce, email)) : "?error=no_account");
+    std::string link =
+        std::string(DeepLink) +
+        (known ? "?code=" + Platform::Uri::Escape(IssueCode(device, nonce, email)) : "?error=no_account");
     Reply r;
     r.Status = 302;
     r.Type = "text/plain";
@@ -301,7 +302,8 @@ Reply LocalService::Handoff(const Request& request) {
     std::string next = J::Str(Json::ParseObject(request.Body), "next");
     MapPtr reply = Json::NewMap();
     reply->Set("ok", true);
-    reply->Set("url", webSite_ + next + (next.find('?') == std::string::npos ? "?" : "&") + "handoff=" + NewSecret("h_"));
+    reply->Set("url",
+               webSite_ + next + (next.find('?') == std::string::npos ? "?" : "&") + "handoff=" + NewSecret("h_"));
     return JsonReply(200, reply);
 }
 

@@ -40,8 +40,8 @@ struct Fault {
 
 // A stand-in of the maker's service on the loopback address, for tests and local trials: the
 // account endpoints under "/Tavrel" (sign-in page, token exchange, account, handoff, sign-out),
-// accounts in any state (approved with the panel password through "claim"), one-time sign-in codes bound to the device and nonce that asked for
-// them, bearer tokens that can be revoked, and faults on request. Further endpoints (sync,
+// accounts in any state (approved with the panel password through "claim"), one-time sign-in codes bound to the device
+// and nonce that asked for them, bearer tokens that can be revoked, and faults on request. Further endpoints (sync,
 // photos) plug in with On and use Bearer for their tokens. Handlers run on the server's
 // threads with the service's lock held, so they may use its state freely.
 class LocalService {
