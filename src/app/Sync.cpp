@@ -96,7 +96,10 @@ std::string Sync::Token() {
     if (sealed.empty()) return {};
     auto token = keys_.Open(sealed, TokenLabel);
     if (!token) {
-        Platform::Log::Warning("[Tavrel] sync: the stored token does not open (" + keys_.LastError() + ")");
+        // Once: every request asks for the token.
+        if (!tokenWarned_)
+            Platform::Log::Warning("[Tavrel] sync: the stored token does not open (" + keys_.LastError() + ")");
+        tokenWarned_ = true;
         return {};
     }
     return *token;

@@ -155,6 +155,7 @@ private:
     Core::Engine* engine_ = nullptr;
     Core::Clock* clock_ = nullptr;
     bool signInWaiting_ = false;
+    bool tokenWarned_ = false;
     std::vector<std::pair<int, std::function<void()>>> changed_;
     int nextHandler_ = 1;
     std::vector<Platform::Routines::Id> routines_;
