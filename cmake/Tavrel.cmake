@@ -122,6 +122,28 @@ function(tavrel_library name)
   tavrel_warnings(${name})
 endfunction()
 
+# The Unicode Character Database every generated Unicode table is made from.
+set(TAVREL_UCD_DIR /usr/share/unicode CACHE PATH "Unicode Character Database (Debian package unicode-data)")
+
+# tavrel_ucd_table(target GENERATOR name.py OUTPUT file INPUTS file...): runs scripts/ucd/name.py on
+# TAVREL_UCD_DIR into the calling folder's build folder and builds the output into target. INPUTS
+# are the database files it reads, so a new database regenerates it.
+function(tavrel_ucd_table target)
+  cmake_parse_arguments(ARG "" "GENERATOR;OUTPUT" "INPUTS" ${ARGN})
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)
+  set(generator ${CMAKE_SOURCE_DIR}/scripts/ucd/${ARG_GENERATOR})
+  set(output ${CMAKE_CURRENT_BINARY_DIR}/${ARG_OUTPUT})
+  list(TRANSFORM ARG_INPUTS PREPEND ${TAVREL_UCD_DIR}/)
+  add_custom_command(
+    OUTPUT ${output}
+    COMMAND Python3::Interpreter ${generator} ${TAVREL_UCD_DIR} ${output}
+    DEPENDS ${generator} ${CMAKE_SOURCE_DIR}/scripts/ucd/ucd.py ${TAVREL_UCD_DIR}/ReadMe.txt ${ARG_INPUTS}
+    COMMENT "Generating ${ARG_OUTPUT} from the Unicode Character Database"
+    VERBATIM)
+  target_sources(${target} PRIVATE ${output})
+  target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_BINARY_DIR})
+endfunction()
+
 # tavrel_tests(name LIBS lib...): one GoogleTest binary of every *Test.cpp in the calling folder.
 function(tavrel_tests name)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
