@@ -17,7 +17,7 @@ endfunction()
 # The layers: the Tavrel libraries each target may use. A layered target compiles against the
 # headers of itself and of these only (each library exposes its own folder's headers and nothing
 # else), and configure fails when a target links a Tavrel library its row does not name, so a wrong
-# include fails the build. An entry lib(Header.h) grants that one header of lib, privately.
+# include fails the build. An entry lib(folder/Header.h) grants that one header of lib, privately.
 # Folders not built yet have their rows already.
 set(TAVREL_USES_tavrel_core "")                                   # src/core
 set(TAVREL_USES_tavrel_loc tavrel_core)                           # src/loc
@@ -27,7 +27,7 @@ set(TAVREL_USES_tavrel_rules tavrel_core tavrel_loc)              # src/rules
 set(TAVREL_USES_quillset "")
 # src/platform: third-party libraries; it writes the core's log sink and the text library's
 # warnings to its log, and sees nothing else of either.
-set(TAVREL_USES_tavrel_platform "tavrel_core(Sink.h)" "quillset(QuillLog.h)")
+set(TAVREL_USES_tavrel_platform "tavrel_core(core/Sink.h)" "quillset(quillset/QuillLog.h)")
 set(TAVREL_USES_tavrel_demo tavrel_platform)                      # src/platform/demo
 # src/ui and src/app call each other (the host's services and the shell), one link unit in effect.
 set(TAVREL_USES_tavrel_ui tavrel_core tavrel_loc tavrel_rules quillset tavrel_platform tavrel_app)
@@ -62,20 +62,23 @@ function(tavrel_layer target)
   endif()
   foreach(use ${TAVREL_USES_${target}})
     if(use MATCHES "^([^(]+)[(](.+)[)]$")
-      # One header of a library: its folder is found from the library's own root.
+      # One header of a library, named as it is included; the library may come later in the build.
       set(lib ${CMAKE_MATCH_1})
-      get_target_property(dirs ${lib} INTERFACE_INCLUDE_DIRECTORIES)
-      file(GLOB_RECURSE found ${dirs}/*/${CMAKE_MATCH_2})
-      if(NOT found)
+      set(rel ${CMAKE_MATCH_2})
+      set(header "")
+      foreach(base src tools)
+        if(EXISTS ${CMAKE_SOURCE_DIR}/${base}/${rel})
+          set(header ${CMAKE_SOURCE_DIR}/${base}/${rel})
+        endif()
+      endforeach()
+      if(NOT header)
         message(FATAL_ERROR "layers: ${target} is granted ${use}, which does not exist")
       endif()
-      list(GET found 0 header)
-      file(RELATIVE_PATH rel ${dirs} ${header})
       get_filename_component(reldir ${rel} DIRECTORY)
       file(MAKE_DIRECTORY ${root}/granted/${reldir})
       file(CREATE_LINK ${header} ${root}/granted/${rel} SYMBOLIC)
       target_include_directories(${target} PRIVATE ${root}/granted)
-      target_link_libraries(${target} PRIVATE $<LINK_ONLY:${lib}>)
+      target_link_libraries(${target} PRIVATE $<LINK_ONLY:$<TARGET_NAME_IF_EXISTS:${lib}>>)
     else()
       # A library of a folder not built yet is simply absent.
       get_target_property(type ${target} TYPE)
@@ -103,7 +106,9 @@ function(tavrel_check_layers)
     get_target_property(links ${target} LINK_LIBRARIES)
     get_target_property(interface ${target} INTERFACE_LINK_LIBRARIES)
     foreach(link ${links} ${interface})
-      string(REGEX REPLACE "^[$]<(LINK_ONLY|TARGET_NAME_IF_EXISTS):(.*)>$" "\\2" link "${link}")
+      foreach(unwrap 1 2)
+        string(REGEX REPLACE "^[$]<(LINK_ONLY|TARGET_NAME_IF_EXISTS):(.*)>$" "\\2" link "${link}")
+      endforeach()
       if(link IN_LIST TAVREL_LAYERED AND NOT link IN_LIST allowed AND NOT link STREQUAL target)
         message(FATAL_ERROR "layers: ${target} may not use ${link} (its row in cmake/Tavrel.cmake: ${allowed})")
       endif()
