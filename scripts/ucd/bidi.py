@@ -23,38 +23,13 @@ def main():
     for c, value in enumerate(values):
         value = "BN" if value in EXPLICIT else (value or "L")  # the file's own default is L
         classes.append(CLASSES.index(value))
-    index, blocks = ucd.two_stage(classes, BLOCK)
-
-    lines = ucd.header("bidi.py", folder, [SOURCE]) + [
-        '#include "quillset/QuillBidiDatabase.h"',
-        "",
-        "#include <cstdint>",
-        "",
-        "namespace Quillset {",
-        "",
-    ]
-    for i, name in enumerate(CLASSES):
-        lines.append(f"static_assert(static_cast<int>(QuillBidiClass::{name}) == {i});")
-    lines += ["", "namespace {", "", f"constexpr std::uint8_t kIndex[{len(index)}] = {{"]
-    for i in range(0, len(index), 32):
-        lines.append("    " + ", ".join(str(v) for v in index[i:i + 32]) + ",")
-    lines += ["};", "", f"constexpr std::uint8_t kBlocks[{len(blocks)}][{BLOCK}] = {{"]
-    for block in blocks:
-        lines.append("    {")
-        for i in range(0, BLOCK, 32):
-            lines.append("        " + ", ".join(str(v) for v in block[i:i + 32]) + ",")
-        lines.append("    },")
-    lines += [
-        "};",
-        "",
-        "}  // namespace",
-        "",
+    function = [
         "QuillBidiClass QuillBidiDatabase::Of(char16_t unit) {",
         f"    return static_cast<QuillBidiClass>(kBlocks[kIndex[unit / {BLOCK}]][unit % {BLOCK}]);",
         "}",
-        "",
-        "}  // namespace Quillset",
     ]
+    lines = ucd.table_source("bidi.py", folder, [SOURCE], "quillset/QuillBidiDatabase.h", "QuillBidiClass", CLASSES,
+                             classes, BLOCK, function)
     ucd.write(out, lines)
 
 

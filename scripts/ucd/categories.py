@@ -16,39 +16,14 @@ def main():
         cat = CATEGORIES.index(fields[2])
         for c in range(first, last + 1):
             cats[c] = cat
-    index, blocks = ucd.two_stage(cats, BLOCK)
-
-    lines = ucd.header("categories.py", folder, ["UnicodeData.txt"]) + [
-        '#include "quillset/QuillCategories.h"',
-        "",
-        "#include <cstdint>",
-        "",
-        "namespace Quillset {",
-        "",
-    ]
-    for i, name in enumerate(CATEGORIES):
-        lines.append(f"static_assert(static_cast<int>(QuillCategory::{name}) == {i});")
-    lines += ["", "namespace {", "", f"constexpr std::uint16_t kIndex[{len(index)}] = {{"]
-    for i in range(0, len(index), 16):
-        lines.append("    " + ", ".join(str(v) for v in index[i:i + 16]) + ",")
-    lines += ["};", "", f"constexpr std::uint8_t kBlocks[{len(blocks)}][{BLOCK}] = {{"]
-    for block in blocks:
-        lines.append("    {")
-        for i in range(0, BLOCK, 32):
-            lines.append("        " + ", ".join(str(v) for v in block[i:i + 32]) + ",")
-        lines.append("    },")
-    lines += [
-        "};",
-        "",
-        "}  // namespace",
-        "",
+    function = [
         "QuillCategory QuillCategories::Of(char32_t cp) {",
         f"    if (cp >= 0x{ucd.LIMIT:X}) return QuillCategory::Cn;",
         f"    return static_cast<QuillCategory>(kBlocks[kIndex[cp / {BLOCK}]][cp % {BLOCK}]);",
         "}",
-        "",
-        "}  // namespace Quillset",
     ]
+    lines = ucd.table_source("categories.py", folder, ["UnicodeData.txt"], "quillset/QuillCategories.h",
+                             "QuillCategory", CATEGORIES, cats, BLOCK, function)
     ucd.write(out, lines)
 
 

@@ -91,6 +91,27 @@ def two_stage(values, block):
     return index, blocks
 
 
+def table_source(generator, ucd, inputs, include, enum, names, values, block, function):
+    """A whole generated .cpp in namespace Quillset: the header, an assertion that enum has names in
+    this order, kIndex and kBlocks (a value is kBlocks[kIndex[c / block]][c % block]) and then the
+    lines of the function that reads them."""
+    index, blocks = two_stage(values, block)
+    index_type = "std::uint8_t" if len(blocks) <= 256 else "std::uint16_t"
+    lines = header(generator, ucd, inputs) + [f'#include "{include}"', "", "#include <cstdint>", "",
+                                              "namespace Quillset {", ""]
+    lines += [f"static_assert(static_cast<int>({enum}::{name}) == {i});" for i, name in enumerate(names)]
+    lines += ["", "namespace {", "", f"constexpr {index_type} kIndex[{len(index)}] = {{"]
+    for i in range(0, len(index), 16):
+        lines.append("    " + ", ".join(str(v) for v in index[i:i + 16]) + ",")
+    lines += ["};", "", f"constexpr std::uint8_t kBlocks[{len(blocks)}][{block}] = {{"]
+    for chunk in blocks:
+        lines.append("    {")
+        for i in range(0, block, 32):
+            lines.append("        " + ", ".join(str(v) for v in chunk[i:i + 32]) + ",")
+        lines.append("    },")
+    return lines + ["};", "", "}  // namespace", ""] + function + ["", "}  // namespace Quillset"]
+
+
 def arguments(usage):
     if len(sys.argv) != 3:
         sys.exit(f"usage: {usage} <UCD folder> <output>")
