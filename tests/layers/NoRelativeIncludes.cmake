@@ -1,6 +1,6 @@
-# cmake -DROOT=<source folder> -P NoRelativeIncludes.cmake: fails on any #include "../...".
-file(GLOB_RECURSE files ${ROOT}/src/*.h ${ROOT}/src/*.cpp ${ROOT}/tools/*.h ${ROOT}/tools/*.cpp
-     ${ROOT}/tests/*.h ${ROOT}/tests/*.cpp ${ROOT}/bench/*.cpp ${ROOT}/fuzz/*.cpp)
+# cmake -DROOT=<source folder> -P NoRelativeIncludes.cmake: fails on any #include "../..." in the
+# layered code (src/ and tools/; test folders may share their helpers).
+file(GLOB_RECURSE files ${ROOT}/src/*.h ${ROOT}/src/*.cpp ${ROOT}/tools/*.h ${ROOT}/tools/*.cpp)
 set(found "")
 foreach(file ${files})
   file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"[.][.]/")
