@@ -17,7 +17,8 @@ endfunction()
 # The layers: the Tavrel libraries each target may use. A layered target compiles against the
 # headers of itself and of these only (each library exposes its own folder's headers and nothing
 # else), and configure fails when a target links a Tavrel library its row does not name, so a wrong
-# include fails the build. An entry lib(folder/Header.h) grants that one header of lib, privately.
+# include fails the build. An entry lib(folder/Header.h) grants that one header of lib (and shows it
+# to the target's users too, since the target's own headers may include it).
 # Folders not built yet have their rows already.
 set(TAVREL_USES_tavrel_core "")                                   # src/core
 set(TAVREL_USES_tavrel_loc tavrel_core)                           # src/loc
@@ -25,9 +26,10 @@ set(TAVREL_USES_tavrel_rules tavrel_core tavrel_loc)              # src/rules
 # src/quillset: the standard library, and the platform's text and font interfaces once they exist
 # (grant them here header by header).
 set(TAVREL_USES_quillset "")
-# src/platform: third-party libraries; it writes the core's log sink and the text library's
-# warnings to its log, and sees nothing else of either.
-set(TAVREL_USES_tavrel_platform "tavrel_core(core/Sink.h)" "quillset(quillset/QuillLog.h)")
+# src/platform: third-party libraries. Of the core it sees the JSON values (the desktop plugin and
+# the preference file read and write JSON) and the log sink, which it writes to its log with the
+# text library's warnings; nothing else of either.
+set(TAVREL_USES_tavrel_platform "tavrel_core(core/Json.h)" "tavrel_core(core/Sink.h)" "quillset(quillset/QuillLog.h)")
 set(TAVREL_USES_tavrel_demo tavrel_platform)                      # src/platform/demo
 # src/ui and src/app call each other (the host's services and the shell), one link unit in effect.
 set(TAVREL_USES_tavrel_ui tavrel_core tavrel_loc tavrel_rules quillset tavrel_platform tavrel_app)
@@ -77,7 +79,7 @@ function(tavrel_layer target)
       get_filename_component(reldir ${rel} DIRECTORY)
       file(MAKE_DIRECTORY ${root}/granted/${reldir})
       file(CREATE_LINK ${header} ${root}/granted/${rel} SYMBOLIC)
-      target_include_directories(${target} PRIVATE ${root}/granted)
+      target_include_directories(${target} PUBLIC ${root}/granted)
       target_link_libraries(${target} PRIVATE $<LINK_ONLY:$<TARGET_NAME_IF_EXISTS:${lib}>>)
     else()
       # A library of a folder not built yet is simply absent.
@@ -120,6 +122,10 @@ endfunction()
 # the Tavrel libraries its row of the layer table names and the third-party libraries DEPS names.
 function(tavrel_library name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  if(ARG_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "tavrel_library(${name}): unknown ${ARG_UNPARSED_ARGUMENTS}; the Tavrel libraries it "
+                        "uses are its row of the layer table in cmake/Tavrel.cmake")
+  endif()
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_library(${name} STATIC ${sources})
   tavrel_layer(${name} FOLDER ${CMAKE_CURRENT_SOURCE_DIR})
