@@ -79,9 +79,9 @@ C FixedOrCategory(std::int32_t c) {
         case QuillCategory::So: return C::ON;
         default: break;
     }
-    // Letters, numbers and the unassigned take the direction of their script's blocks. These are the
-    // library's own few blocks, not the database's defaults, which would also make the unassigned
-    // U+FEFD-FEFE AL.
+    // Letters, spacing marks, numbers, private use and the unassigned take the direction of their
+    // script's blocks: the library's own few, not the database's defaults, which would also make the
+    // unassigned U+FEFD-FEFE AL.
     if (InRanges(c, {{0x0590, 0x05FF}, {0x07C0, 0x085F}, {0xFB1D, 0xFB4F}})) return C::R;
     if (InRanges(c, {{0x0700, 0x074F}, {0x0780, 0x07BF}, {0x0860, 0x08FF}})) return C::AL;
     return C::L;
