@@ -9,6 +9,7 @@
 #include "platform/FadeGroup.h"
 #include "platform/Frame.h"
 #include "platform/Image.h"
+#include "platform/Label.h"
 #include "platform/Object.h"
 #include "platform/Space.h"
 #include "platform/demo/Demo.h"
@@ -166,6 +167,43 @@ TEST_F(DemoTest, RendersHeadlessToAPng) {
         {200, 880, 0xFFFFFF, "fourth row inside the list"},
         {200, 892, Bg, "fourth row clipped below the list"},
     });
+}
+
+// Whether a pixel near the colour shows in the element's box (device pixels).
+bool Shows(Driver& d, const char* path, bool (*near)(Frame::Rgba)) {
+    Rect r = Space::DeviceRect(*d.Find(path));
+    for (int y = int(r.Y); y < int(r.Y + r.H); ++y)
+        for (int x = int(r.X); x < int(r.X + r.W); ++x)
+            if (near(d.LastFrame().Pixel(x, y))) return true;
+    return false;
+}
+
+TEST_F(DemoTest, LabelsShowTheirColoursAndLines) {
+    auto green = [](Frame::Rgba c) { return std::abs(c.R - 0x2E) < 12 && std::abs(c.G - 0x9E) < 12 && std::abs(c.B - 0x61) < 12; };
+    auto yellow = [](Frame::Rgba c) { return c.R > 220 && c.G > 160 && c.B < 90; };  // the star
+    EXPECT_TRUE(Shows(d, "Canvas/Safe/Body/Texts/Styles/Tagged", green));
+    EXPECT_FALSE(Shows(d, "Canvas/Safe/Body/Texts/Styles/Bold", green));
+    EXPECT_TRUE(Shows(d, "Canvas/Safe/Body/Texts/Scripts/Emoji", yellow));
+    EXPECT_FALSE(Shows(d, "Canvas/Safe/Body/Texts/Scripts/Japanese", yellow));
+
+    // The paragraph breaks before "column", its 65th character; every character is one UTF-16
+    // unit, so each comes from its own index.
+    auto* p = d.Find("Canvas/Safe/Body/Texts/Paragraph")->Get<Label>();
+    TextInfo info = p->GetTextInfo(p->Value);
+    ASSERT_EQ(info.LineCount, 2);
+    EXPECT_EQ(info.LineFirst, (std::vector<int>{0, 64}));
+    EXPECT_EQ(p->Value.substr(64, 6), "column");
+    for (int i = 0; i < info.CharacterCount; ++i) EXPECT_EQ(info.Source[i], i);
+    // A Persian row: two digits of two bytes, a space and four presentation forms of three bytes,
+    // each one UTF-16 unit.
+    auto* row = d.Find("Canvas/Safe/Body/List/Content/Row11/Label")->Get<Label>();
+    info = row->GetTextInfo(row->Value);
+    EXPECT_EQ(info.Source, (std::vector<int>{0, 1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(info.Codes, (std::vector<char32_t>{0x6F1, 0x6F1, U' ', 0xFED2, 0xFBFE, 0xFEA9, 0xFEAD}));
+    // The cut line ends in the ellipsis, and the hidden rest is not drawn.
+    const TextLayout& cut = d.Find("Canvas/Safe/Body/Texts/Cut")->Get<Label>()->Laid();
+    EXPECT_NE(cut.Lines.at(0).Ellipsis.Glyph, nullptr);
+    EXPECT_TRUE(cut.Chars.back().Hidden);
 }
 
 TEST(DemoScale, DrawsScaledToTheScreenWidth) {

@@ -293,5 +293,24 @@ TEST_F(FontAssetTest, GlyphsByIndexAndCharactersSetOnThem) {
     EXPECT_EQ(f->PointSize(), 90);
 }
 
+TEST_F(FontAssetTest, AFullAtlasStartsAnotherOrRefuses) {
+    FontAsset::Settings small;
+    small.AtlasWidth = small.AtlasHeight = 64;
+    small.SamplingPointSize = 20;
+    small.Padding = 1;
+    auto many = FontAsset::FromFile(Mono, small);
+    small.MultiAtlas = false;
+    auto one = FontAsset::FromFile(Mono, small);
+    // Glyphs about 12 x 15 pixels: a 64 x 64 atlas holds some 12 of them.
+    std::u32string letters = U"ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    EXPECT_TRUE(many->TryAddCharacters(letters));
+    EXPECT_GT(many->Atlases().size(), 1u);
+    std::u32string missing;
+    EXPECT_FALSE(one->TryAddCharacters(letters, &missing));
+    EXPECT_EQ(one->Atlases().size(), 1u);
+    EXPECT_FALSE(missing.empty());
+    EXPECT_EQ(missing.back(), U'Z');
+}
+
 }  // namespace
 }  // namespace Tavrel::Platform
