@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 
 #include "platform/FontEngine.h"
 #include "platform/FontFace.h"
@@ -78,13 +76,7 @@ FontAsset::~FontAsset() = default;
 std::shared_ptr<FontAsset> FontAsset::FromFile(const std::filesystem::path& file) { return FromFile(file, Settings{}); }
 
 std::shared_ptr<FontAsset> FontAsset::FromFile(const std::filesystem::path& file, const Settings& settings) {
-    std::shared_ptr<std::vector<std::uint8_t>> bytes;
-    std::ifstream in(file, std::ios::binary);
-    if (in) {
-        bytes = std::make_shared<std::vector<std::uint8_t>>(std::istreambuf_iterator<char>(in),
-                                                            std::istreambuf_iterator<char>());
-        if (in.bad()) bytes.reset();
-    }
+    auto bytes = FontEngine::ReadFile(file);
     return std::make_shared<FontAsset>(Stem(file), file, std::move(bytes), settings);
 }
 

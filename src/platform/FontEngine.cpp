@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <fstream>
-#include <iterator>
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -27,15 +26,20 @@ void Say(std::string* why, std::string text) {
 }
 }  // namespace
 
+std::shared_ptr<std::vector<std::uint8_t>> FontEngine::ReadFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
+    if (!in) return nullptr;
+    std::streamoff size = in.tellg();
+    if (size < 0) return nullptr;
+    auto bytes = std::make_shared<std::vector<std::uint8_t>>(size_t(size));
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(bytes->data()), size)) return nullptr;
+    return bytes;
+}
+
 std::shared_ptr<FontFace> FontEngine::LoadFace(const std::filesystem::path& file, float pointSize, std::string* why) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        Say(why, "cannot open " + file.string());
-        return nullptr;
-    }
-    auto bytes = std::make_shared<std::vector<std::uint8_t>>(std::istreambuf_iterator<char>(in),
-                                                             std::istreambuf_iterator<char>());
-    if (in.bad()) {
+    auto bytes = ReadFile(file);
+    if (!bytes) {
         Say(why, "cannot read " + file.string());
         return nullptr;
     }

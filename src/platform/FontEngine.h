@@ -19,6 +19,8 @@ public:
                                               std::string* why = nullptr);
     static std::shared_ptr<FontFace> LoadFace(std::shared_ptr<const std::vector<std::uint8_t>> bytes,
                                               float pointSize, std::string* why = nullptr);
+    // A font file's bytes; null when it cannot be read.
+    static std::shared_ptr<std::vector<std::uint8_t>> ReadFile(const std::filesystem::path& file);
 };
 
 }  // namespace Tavrel::Platform
