@@ -5,6 +5,7 @@
 #include "platform/Fonts.h"
 #include "platform/Label.h"
 #include "platform/Object.h"
+#include "platform/Resources.h"
 #include "platform/demo/Demo.h"
 
 namespace Tavrel::Platform {
@@ -55,6 +56,24 @@ TEST(Fonts, BoldTakesTheBoldFaceAndThickensOnlyFacesWithoutOne) {
     EXPECT_FALSE(t.Chars[0].Faux);
     bold->Value = "\u3053";
     EXPECT_TRUE(bold->Laid().Chars[0].Faux);  // the Japanese face has no bold
+}
+
+TEST(Fonts, ALabelTemplateGivesItsFontAndFallbacks) {
+    Resources res{TAVREL_ASSETS_DIR};
+    auto bold = res.Label("Tavrel/UI/LabelBold");
+    ASSERT_TRUE(bold);
+    Label label;
+    Fonts::Apply(label, *bold, res);
+    ASSERT_TRUE(label.Font);
+    EXPECT_EQ(label.Font->Name, "Vazirmatn-Bold");
+    EXPECT_TRUE(label.Font->BoldFace());
+    EXPECT_EQ(label.Font, Fonts::Named(res, "Vazirmatn-Bold"));  // one asset per font
+    ASSERT_GE(label.Font->Fallbacks.size(), 2u);
+    EXPECT_TRUE(label.Font->HasCharacter(0x1F389, true));
+    EXPECT_TRUE(label.Font->HasCharacter(0x4E16, true));
+    size_t before = label.Font->Fallbacks.size();
+    Fonts::Apply(label, *bold, res);
+    EXPECT_EQ(label.Font->Fallbacks.size(), before);  // added once
 }
 
 }  // namespace

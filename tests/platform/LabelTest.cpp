@@ -215,6 +215,19 @@ TEST_F(LabelTest, DrawsGlyphsInTheirColoursAtTheirPlaces) {
     EXPECT_EQ(MonoFont()->Atlases().at(0)->Version(), version);
 }
 
+TEST_F(LabelTest, AnOutlineSurroundsTheGlyphs) {
+    // At width 1 the outline is a tenth of an em: 4 units beyond the block's right edge at 24.08.
+    Label* l = Make("\u2588", 200, 60);
+    l->FontSize = 40;
+    l->Color = Color{0, 0, 1, 1};
+    l->OutlineWidth = 1;
+    l->OutlineColor = Color{1, 0, 0, 1};
+    d.Frames(1);
+    EXPECT_EQ(d.LastFrame().Pixel(12, 25), (Frame::Rgba{0, 0, 255, 255}));
+    EXPECT_EQ(d.LastFrame().Pixel(26, 25), (Frame::Rgba{255, 0, 0, 255}));
+    EXPECT_EQ(d.LastFrame().Pixel(31, 25), d.LastFrame().Pixel(150, 25));
+}
+
 TEST_F(LabelTest, FauxBoldWidensWhereTheAssetHasNoBoldFace) {
     Label* l = Make("<b>ab</b>c", 400, 60);
     const TextLayout& t = l->Laid();
