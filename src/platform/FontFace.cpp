@@ -104,8 +104,11 @@ bool FontFace::Render(unsigned glyph, GlyphBitmap& out, int maxSide) const {
     }
     out.Color = color;
     if (scale_ != 1) {
-        out.Width = std::max(1, int(std::lround(w * scale_)));
-        out.Height = std::max(1, int(std::lround(h * scale_)));
+        double sw = std::round(double(w) * scale_), sh = std::round(double(h) * scale_);
+        // Checked before the scaled copy is made: a strike far below the point size grows a lot.
+        if (sw > maxSide || sh > maxSide) return false;
+        out.Width = std::max(1, int(sw));
+        out.Height = std::max(1, int(sh));
         out.Left = int(std::lround(slot->bitmap_left * scale_));
         out.Top = int(std::lround(slot->bitmap_top * scale_));
         Shrink(rgba, w, h, out);

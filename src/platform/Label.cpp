@@ -213,7 +213,7 @@ void Label::Draw(const DrawContext& ctx) const {
     if (layout_.Lines.empty()) return;
     Platform::Color base = Color;
     base.A *= ctx.Alpha;
-    if (base.A <= 0 && !RichText) return;
+    if (base.A <= 0) return;  // tag colours multiply the text's alpha
     if (FontAsset* f = Asset()) {
         f->Flush();
         for (const auto& c : layout_.Chars)

@@ -184,8 +184,8 @@ void RichText::Parse(std::string_view s, bool rich, std::vector<TextChar>& out) 
                 } else if (name == "br" && !closing) {
                     emit(U'\n', source, true);
                 }
-                source += int(end - i);  // tags are ASCII: one code unit per byte
-                i = end;
+                // A tag's value may hold any text, so its length is counted as text is.
+                while (i < end) source += Decode(s, i) > 0xFFFF ? 2 : 1;
                 continue;
             }
         }

@@ -95,6 +95,7 @@ TEST_F(LabelTest, SourceIndicesCountUtf16UnitsAndSkipTags) {
         {"two-byte and three-byte characters are one unit", "\u00e9\u65e5x", {0, 1, 2}},
         {"a character beyond U+FFFF is two units", "\U0001F389a", {0, 2}},
         {"an invalid byte is one replacement character", "a\xffz", {0, 1, 2}},
+        {"a tag's value counts as text", "<link=\"\U0001F389\u00e9\">a", {12}},
     };
     for (const Case& c : cases) {
         Label* l = Make("", 400, 100);
