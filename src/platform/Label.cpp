@@ -145,6 +145,23 @@ float Label::PreferredSize(int axis) const {
     return Measured(height_, t, 1);
 }
 
+Vec2 Label::GetPreferredValues(std::string_view text, float width) const {
+    Terms t = TermsFor(text, 0, 0);
+    if (t.Auto) t.Auto = false, t.Size = FontSizeMax, t.Low = t.High = 0;
+    t.Ellipsis = false;
+    std::vector<TextChar> chars;
+    TextLayout layout;
+    t.Width = 0;
+    Build(t, chars, layout);
+    float w = layout.Width + t.Margin.Left + t.Margin.Right, h = layout.Height;
+    if (Wrap && width > 0) {
+        t.Width = width;
+        Build(t, chars, layout);
+        h = layout.Height;
+    }
+    return {w, h + t.Margin.Top + t.Margin.Bottom};
+}
+
 TextInfo Label::GetTextInfo(std::string_view text) const {
     Rect r = OwnRect();
     Terms t = TermsFor(text, r.W, r.H);

@@ -77,6 +77,9 @@ public:
     // Lays out the given text now, through the hook, with the label's properties and its current
     // rectangle, breaking lines exactly as drawing would; the label itself is left unchanged.
     TextInfo GetTextInfo(std::string_view text) const;
+    // The size the given text would ask for with the label's properties: its width on one line,
+    // and its height wrapped at the given width (0: unwrapped). Margins included.
+    Vec2 GetPreferredValues(std::string_view text, float width = 0) const;
     // The layout as drawn in the current rectangle (after the hook), and the size it used.
     const TextLayout& Laid() const;
     float UsedFontSize() const;

@@ -185,6 +185,17 @@ TEST_F(DemoTest, LabelsShowTheirColoursAndLines) {
     EXPECT_FALSE(Shows(d, "Canvas/Safe/Body/Texts/Styles/Bold", green));
     EXPECT_TRUE(Shows(d, "Canvas/Safe/Body/Texts/Scripts/Emoji", yellow));
     EXPECT_FALSE(Shows(d, "Canvas/Safe/Body/Texts/Scripts/Japanese", yellow));
+    // The Persian greeting stands at the right of its label: ink in its right half only.
+    auto ink = [](Frame::Rgba c) { return c.R < 0x90 && c.G < 0x90 && c.B < 0x90; };
+    Object* fa = d.Find("Canvas/Safe/Body/Texts/Greetings/Persian");
+    Object* left = d.Scene().Create("LeftHalf", fa);
+    left->Rt().SetAnchors({0, 0}, {0.5f, 1});
+    left->Rt().SizeDelta = {};
+    Object* right = d.Scene().Create("RightHalf", fa);
+    right->Rt().SetAnchors({0.5f, 0}, {1, 1});
+    right->Rt().SizeDelta = {};
+    EXPECT_FALSE(Shows(d, "Canvas/Safe/Body/Texts/Greetings/Persian/LeftHalf", ink));
+    EXPECT_TRUE(Shows(d, "Canvas/Safe/Body/Texts/Greetings/Persian/RightHalf", ink));
 
     // The paragraph breaks before "column", its 65th character; every character is one UTF-16
     // unit, so each comes from its own index.

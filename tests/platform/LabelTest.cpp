@@ -137,6 +137,11 @@ TEST_F(LabelTest, PreferredSizesFollowTheLinesAndTheGivenWidth) {
     EXPECT_NEAR(l->PreferredSize(1), 3 * Line + 5, 1e-3);
     l->Wrap = false;
     EXPECT_NEAR(l->PreferredSize(1), Line + 5, 1e-3);
+    // Any text can be measured the same way.
+    l->Wrap = true;
+    Vec2 v = l->GetPreferredValues("abcd efgh ijkl", 105);
+    EXPECT_NEAR(v.X, 14 * Adv + 5, 1e-3);
+    EXPECT_NEAR(v.Y, 3 * Line + 5, 1e-3);  // "abcd ", "efgh ", "ijkl" in a room of 100
 }
 
 TEST_F(LabelTest, LabelHeightsDriveAVerticalLayout) {
