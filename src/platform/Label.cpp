@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/Log.h"
 #include "platform/Object.h"
 #include "platform/Painter.h"
 #include "platform/Space.h"
@@ -16,6 +17,11 @@ constexpr float OutlineEm = 0.1f;   // outline thickness at OutlineWidth 1
 constexpr float StrikeAt = 0.28f;   // em above the baseline
 constexpr int AutoSteps = 12;       // halvings of the size range when sizing automatically
 constexpr float Slack = 1e-3f;
+constexpr float MaxSize = 10000;    // units; a larger font size is taken as this
+
+// Settings that are not numbers, or beyond any sense, are taken as nothing or as the most.
+float Finite(float v) { return std::isfinite(v) ? std::clamp(v, -MaxSize, MaxSize) : 0; }
+float SizeOf(float v) { return v >= 0 ? std::min(v, MaxSize) : 0; }
 
 // The 8 directions an outline is drawn in, around the glyph.
 constexpr float Around[8][2] = {{1, 0}, {0.7071f, 0.7071f}, {0, 1}, {-0.7071f, 0.7071f},
@@ -39,24 +45,32 @@ Label::Terms Label::TermsFor(std::string_view text, float width, float height) c
     t.Text = std::string(text);
     t.Font = Asset();
     t.Auto = AutoSize;
-    t.Size = AutoSize ? 0 : FontSize;
-    t.Low = AutoSize ? std::min(FontSizeMin, FontSizeMax) : 0;
-    t.High = AutoSize ? FontSizeMax : 0;
-    t.Character = CharacterSpacing;
-    t.Word = WordSpacing;
+    t.Size = AutoSize ? 0 : SizeOf(FontSize);
+    t.Low = AutoSize ? std::min(SizeOf(FontSizeMin), SizeOf(FontSizeMax)) : 0;
+    t.High = AutoSize ? SizeOf(FontSizeMax) : 0;
+    t.Character = Finite(CharacterSpacing);
+    t.Word = Finite(WordSpacing);
     t.Wrap = Wrap;
     t.Rich = RichText;
     t.Ellipsis = OverflowMode == Overflow::Ellipsis;
     t.Style = Style;
-    t.Margin = Margin;
+    t.Margin = {Finite(Margin.Left), Finite(Margin.Top), Finite(Margin.Right), Finite(Margin.Bottom)};
     // The rectangle matters only to what it can change: wrapping, cutting and sizing.
-    t.Width = Wrap || t.Ellipsis || AutoSize ? std::max(0.f, width) : 0;
-    t.Height = t.Ellipsis || AutoSize ? std::max(0.f, height) : 0;
+    t.Width = Wrap || t.Ellipsis || AutoSize ? SizeOf(width) : 0;
+    t.Height = t.Ellipsis || AutoSize ? SizeOf(height) : 0;
     return t;
 }
 
 float Label::Build(const Terms& t, std::vector<TextChar>& chars, TextLayout& layout) const {
-    std::string prepared = Preprocess ? Preprocess(t.Text) : t.Text;
+    std::string prepared = t.Text;
+    if (Preprocess) {
+        try {
+            prepared = Preprocess(t.Text);
+        } catch (const std::exception& e) {
+            // The text is shown as it is rather than not at all.
+            Log::Exception("label '" + Owner().Name() + "' text hook", e);
+        }
+    }
     RichText::Parse(prepared, t.Rich, chars);
     TextLayout::Params p;
     p.Font = t.Font;
@@ -69,7 +83,7 @@ float Label::Build(const Terms& t, std::vector<TextChar>& chars, TextLayout& lay
     p.Width = t.Width > 0 ? std::max(roomW, Slack) : 0;
     p.Height = t.Height > 0 ? std::max(roomH, Slack) : 0;
     if (!t.Auto) {
-        p.Size = std::max(0.f, t.Size);
+        p.Size = t.Size;
         layout.Run(chars, p);
         return p.Size;
     }
@@ -80,7 +94,7 @@ float Label::Build(const Terms& t, std::vector<TextChar>& chars, TextLayout& lay
         bool wide = p.Width > 0 && layout.Width > p.Width + Slack;
         return !tall && !wide;
     };
-    float low = std::max(0.f, t.Low), high = std::max(low, t.High);
+    float low = t.Low, high = std::max(t.Low, t.High);
     if (fits(high)) return high;
     float best = low;
     for (int k = 0; k < AutoSteps && high - low > 0.01f; ++k) {
@@ -134,7 +148,7 @@ void Label::CalcLayout(int) {
 float Label::PreferredSize(int axis) const {
     Terms t = TermsFor(Value, 0, 0);
     // Sized automatically, a label asks for room at its largest size.
-    if (t.Auto) t.Auto = false, t.Size = FontSizeMax, t.Low = t.High = 0;
+    if (t.Auto) t.Auto = false, t.Size = t.High, t.Low = t.High = 0;
     t.Ellipsis = false;
     if (axis == 0) {
         t.Width = 0;
@@ -147,7 +161,7 @@ float Label::PreferredSize(int axis) const {
 
 Vec2 Label::GetPreferredValues(std::string_view text, float width) const {
     Terms t = TermsFor(text, 0, 0);
-    if (t.Auto) t.Auto = false, t.Size = FontSizeMax, t.Low = t.High = 0;
+    if (t.Auto) t.Auto = false, t.Size = t.High, t.Low = t.High = 0;
     t.Ellipsis = false;
     std::vector<TextChar> chars;
     TextLayout layout;
@@ -155,7 +169,7 @@ Vec2 Label::GetPreferredValues(std::string_view text, float width) const {
     Build(t, chars, layout);
     float w = layout.Width + t.Margin.Left + t.Margin.Right, h = layout.Height;
     if (Wrap && width > 0) {
-        t.Width = width;
+        t.Width = SizeOf(width);
         Build(t, chars, layout);
         h = layout.Height;
     }
@@ -238,8 +252,9 @@ void Label::Draw(const DrawContext& ctx) const {
         for (const auto& l : layout_.Lines)
             if (l.Ellipsis.Owner) l.Ellipsis.Owner->Flush();
     }
-    float x0 = R.X + Margin.Left, x1 = R.X + R.W - Margin.Right;
-    float top = R.Y + R.H - Margin.Top, bottom = R.Y + Margin.Bottom;
+    const Margins& m = drawn_.Margin;
+    float x0 = R.X + m.Left, x1 = R.X + R.W - m.Right;
+    float top = R.Y + R.H - m.Top, bottom = R.Y + m.Bottom;
     int a = static_cast<int>(Alignment);
     float fx = (a % 3) * 0.5f, fy = (a / 3) * 0.5f;
     float blockTop = top - (top - bottom - layout_.ShownHeight) * fy;
