@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -126,6 +129,25 @@ TEST_F(LabelTest, TheHookPreparesTheTextBeforeEachLayout) {
     d.Frames(1);
     EXPECT_GT(calls, afterFrames);
     EXPECT_EQ(l->Laid().Chars.size(), 5u);  // "abc d"
+}
+
+TEST_F(LabelTest, BadSettingsAndAFailingHookStillShowTheText) {
+    std::vector<std::string> errors;
+    Log::Sink old = Log::SetSink([&](Log::Level level, std::string_view m) {
+        if (level == Log::Level::Error) errors.emplace_back(m);
+    });
+    Label* l = Make("abc", 100, 100);
+    l->Preprocess = [](std::string_view) -> std::string { throw std::runtime_error("no"); };
+    EXPECT_EQ(l->Laid().Chars.size(), 3u);
+    EXPECT_EQ(errors.size(), 1u);
+    Log::SetSink(old);
+    Label* n = Make("abc def", 100, 100);
+    n->FontSize = std::nanf("");
+    n->CharacterSpacing = std::numeric_limits<float>::infinity();
+    n->Margin.Left = std::nanf("");
+    EXPECT_EQ(n->Laid().Width, 0);
+    n->FontSize = 1e30f;  // taken as the largest size: a character a line, the space hanging after c
+    EXPECT_EQ(n->Laid().Lines.size(), 6u);
 }
 
 TEST_F(LabelTest, PreferredSizesFollowTheLinesAndTheGivenWidth) {
