@@ -101,9 +101,9 @@ void FontAsset::SetDefault(std::shared_ptr<FontAsset> asset) { DefaultAsset() = 
 
 std::int64_t FontAsset::RasterisedTotal() { return Total(); }
 
-const FontAsset::Character* FontAsset::LookUp(char32_t code) {
+const FontAsset::Character* FontAsset::LookUp(char32_t code, bool add) {
     if (auto it = characters_.find(code); it != characters_.end()) return &it->second;
-    if (!face_ || !settings_.Dynamic || absent_.count(code)) return nullptr;
+    if (!face_ || !add || absent_.count(code)) return nullptr;
     unsigned index = face_->GlyphIndex(code);
     if (index == 0 || !AddGlyph(index)) {
         absent_[code] = true;
@@ -112,17 +112,17 @@ const FontAsset::Character* FontAsset::LookUp(char32_t code) {
     return &(characters_[code] = Character{code, index});
 }
 
-const FontAsset::Character* FontAsset::AddCharacter(char32_t code) { return LookUp(code); }
+const FontAsset::Character* FontAsset::AddCharacter(char32_t code) { return LookUp(code, true); }
 
 bool FontAsset::HasCharacter(char32_t code, bool searchFallbacks) {
-    if (!searchFallbacks) return LookUp(code) != nullptr;
+    if (!searchFallbacks) return LookUp(code, settings_.Dynamic) != nullptr;
     return Find(code) != nullptr;
 }
 
 bool FontAsset::TryAddCharacters(std::u32string_view codes, std::u32string* missing) {
     bool all = true;
     for (char32_t c : codes)
-        if (!LookUp(c)) {
+        if (!LookUp(c, true)) {
             all = false;
             if (missing) missing->push_back(c);
         }
@@ -145,7 +145,7 @@ const FontAsset::Glyph* FontAsset::FindIn(char32_t code, const FontAsset** owner
                                           std::vector<const FontAsset*>& seen) {
     if (std::find(seen.begin(), seen.end(), this) != seen.end()) return nullptr;
     seen.push_back(this);
-    if (const Character* c = LookUp(code)) {
+    if (const Character* c = LookUp(code, settings_.Dynamic)) {
         if (auto it = glyphs_.find(c->Glyph); it != glyphs_.end()) {
             if (owner) *owner = this;
             return &it->second;

@@ -28,7 +28,7 @@ public:
         int Padding = 9;               // atlas pixels kept free around each glyph
         int AtlasWidth = 1024;
         int AtlasHeight = 1024;
-        bool Dynamic = true;  // characters are added when first asked for
+        bool Dynamic = true;  // characters are added when texts first ask for them, not only when added
         bool MultiAtlas = true;  // a full atlas starts another instead of refusing glyphs
     };
 
@@ -92,7 +92,8 @@ public:
     // Whether this asset has the character (adding it from the face when dynamic); with
     // searchFallbacks, whether this asset or a fallback does.
     bool HasCharacter(char32_t code, bool searchFallbacks = false);
-    // The character, added from the face when missing and dynamic; null when the face lacks it.
+    // The character, added from the face when missing (also to an asset that is not dynamic);
+    // null when the face lacks it.
     const Character* AddCharacter(char32_t code);
     // Adds each character; false, with the ones that could not be added in missing, when any fails.
     bool TryAddCharacters(std::u32string_view codes, std::u32string* missing = nullptr);
@@ -120,7 +121,8 @@ public:
     ~FontAsset();
 
 private:
-    const Character* LookUp(char32_t code);
+    // The character; when add, made from the face if the asset lacks it.
+    const Character* LookUp(char32_t code, bool add);
     const Glyph* FindIn(char32_t code, const FontAsset** owner, std::vector<const FontAsset*>& seen);
     bool Place(int w, int h, bool color, int& atlas, int& x, int& y);
 

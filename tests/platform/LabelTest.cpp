@@ -332,6 +332,14 @@ TEST_F(FontAssetTest, GlyphsByIndexAndCharactersSetOnThem) {
     EXPECT_FALSE(f->TryAddCharacters(U"ab\U0010FFFD", &missing));
     EXPECT_EQ(missing, U"\U0010FFFD");
     EXPECT_EQ(f->PointSize(), 90);
+    // An asset that is not dynamic shows only what was added to it.
+    FontAsset::Settings fixed;
+    fixed.Dynamic = false;
+    auto s = FontAsset::FromFile(Mono, fixed);
+    EXPECT_FALSE(s->HasCharacter(U'a'));
+    EXPECT_EQ(s->Find(U'a'), nullptr);
+    EXPECT_NE(s->AddCharacter(U'a'), nullptr);
+    EXPECT_NE(s->Find(U'a'), nullptr);
 }
 
 TEST_F(FontAssetTest, AFullAtlasStartsAnotherOrRefuses) {
