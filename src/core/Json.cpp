@@ -1,5 +1,6 @@
 #include "core/Json.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -9,18 +10,89 @@
 
 namespace Tavrel::Core {
 
+JsonText* JsonText::Make(std::string_view s) {
+    auto* t = static_cast<JsonText*>(::operator new(sizeof(JsonText) + s.size()));
+    t->size_ = s.size();
+    t->refs_ = 1;
+    if (!s.empty()) std::memcpy(t + 1, s.data(), s.size());
+    return t;
+}
+
+JsonKey::JsonKey(std::string_view s) {
+    if (s.size() <= 7) {
+        bits_ = static_cast<std::uint64_t>(s.size()) << 1;
+        if (!s.empty()) std::memcpy(reinterpret_cast<char*>(&bits_) + 1, s.data(), s.size());
+    } else {
+        bits_ = reinterpret_cast<std::uintptr_t>(JsonText::Make(s)) | 1;
+    }
+}
+
+Json::Json(std::string_view s) : kind_(Kind::String) {
+    if (s.size() <= kInline) {
+        small_ = static_cast<std::uint8_t>(s.size());
+        if (!s.empty()) std::memcpy(raw_, s.data(), s.size());
+    } else {
+        small_ = kLong;
+        JsonText* t = JsonText::Make(s);
+        std::memcpy(raw_, &t, sizeof t);
+    }
+}
+
 Json::Json(ListPtr l) {
-    if (l) v_ = std::move(l);
+    if (!l) return;
+    new (raw_) ListPtr(std::move(l));
+    kind_ = Kind::List;
 }
 
 Json::Json(MapPtr m) {
-    if (m) v_ = std::move(m);
+    if (!m) return;
+    new (raw_) MapPtr(std::move(m));
+    kind_ = Kind::Map;
 }
 
-MapPtr Json::NewMap(std::size_t capacity) { return std::make_shared<JsonMap>(capacity); }
+void Json::CopyFrom(const Json& o) {
+    std::memcpy(static_cast<void*>(this), &o, sizeof(Json));
+    switch (kind_) {
+        case Kind::String:
+            if (small_ == kLong) JsonText::Retain(Load<JsonText*>());
+            break;
+        case Kind::List: new (raw_) ListPtr(o.AsList()); break;
+        case Kind::Map: new (raw_) MapPtr(o.AsMap()); break;
+        default: break;
+    }
+}
+
+void Json::Drop() {
+    switch (kind_) {
+        case Kind::String:
+            if (small_ == kLong) JsonText::Release(Load<JsonText*>());
+            break;
+        case Kind::List: std::launder(reinterpret_cast<ListPtr*>(raw_))->~ListPtr(); break;
+        case Kind::Map: std::launder(reinterpret_cast<MapPtr*>(raw_))->~MapPtr(); break;
+        default: break;
+    }
+    kind_ = Kind::Null;
+    small_ = 0;
+}
+
+bool Json::Same(const Json& other) const {
+    if (kind_ != other.kind_) return false;
+    switch (kind_) {
+        case Kind::Null: return true;
+        case Kind::Bool: return AsBool() == other.AsBool();
+        case Kind::Int: return AsInt() == other.AsInt();
+        case Kind::Double: return AsDouble() == other.AsDouble();
+        case Kind::String: return AsString() == other.AsString();
+        case Kind::List: return AsList() == other.AsList();
+        case Kind::Map: return AsMap() == other.AsMap();
+    }
+    return false;
+}
+
+MapPtr Json::NewMap(std::size_t capacity) { return MapPtr(new JsonMap(capacity)); }
 
 ListPtr Json::NewList(std::size_t capacity) {
-    auto list = std::make_shared<JsonList>();
+    ListPtr list(new JsonList());
     list->reserve(capacity);
     return list;
 }
@@ -29,15 +101,34 @@ ListPtr Json::NewList(std::size_t capacity) {
 
 namespace {
 const Json kNull;
+
+std::size_t Hash(std::string_view s) { return std::hash<std::string_view>{}(s); }
+}  // namespace
+
+std::size_t JsonMap::Slot(std::string_view key) const {
+    std::size_t slot = Hash(key) & mask_;
+    for (;; slot = (slot + 1) & mask_) {
+        std::uint32_t n = index_[slot];
+        if (n == 0 || entries_[n - 1].first == key) return slot;
+    }
 }
 
 std::size_t JsonMap::Find(std::string_view key) const {
     if (index_) {
-        auto it = index_->find(key);
-        return it == index_->end() ? npos : it->second;
+        std::uint32_t n = index_[Slot(key)];
+        return n == 0 ? npos : n - 1;
     }
+    if (key.size() <= 7) return Find(JsonKey(key));
     for (std::size_t i = 0; i < entries_.size(); ++i)
         if (entries_[i].first == key) return i;
+    return npos;
+}
+
+std::size_t JsonMap::Find(const JsonKey& key) const {
+    if (index_) return Find(key.View());
+    const Entry* e = entries_.data();
+    for (std::size_t i = 0, n = entries_.size(); i < n; ++i)
+        if (e[i].first.Equals(key)) return i;
     return npos;
 }
 
@@ -49,24 +140,35 @@ const Json& JsonMap::Get(std::string_view key) const {
 Json JsonMap::Take(std::string_view key) {
     std::size_t i = Find(key);
     if (i == npos) return {};
-    Json v = std::move(entries_[i].second);
-    entries_[i].second = Json();
-    return v;
+    return std::move(entries_[i].second);
 }
 
-void JsonMap::Set(std::string_view key, Json value) { Set(std::string(key), std::move(value)); }
-
-void JsonMap::Set(std::string&& key, Json value) {
+void JsonMap::Set(std::string_view key, Json value) {
     std::size_t i = Find(key);
     if (i != npos) {
         entries_[i].second = std::move(value);
         return;
     }
-    entries_.emplace_back(std::move(key), std::move(value));
-    if (index_) {
-        index_->emplace(entries_.back().first, entries_.size() - 1);
-    } else if (entries_.size() > kIndexFrom) {
+    Append(JsonKey(key), std::move(value));
+}
+
+void JsonMap::Set(JsonKey key, Json value) {
+    std::size_t i = Find(key);
+    if (i != npos) {
+        entries_[i].second = std::move(value);
+        return;
+    }
+    Append(std::move(key), std::move(value));
+}
+
+void JsonMap::Append(JsonKey&& key, Json&& value) {
+    entries_.push_back(Entry{std::move(key), std::move(value)});
+    if (!index_) {
+        if (entries_.size() > kIndexFrom) Reindex();
+    } else if (entries_.size() * 4 > (std::size_t{mask_} + 1) * 3) {  // at most three quarters full
         Reindex();
+    } else {
+        index_[Slot(entries_.back().first)] = static_cast<std::uint32_t>(entries_.size());
     }
 }
 
@@ -81,14 +183,49 @@ bool JsonMap::Remove(std::string_view key) {
 void JsonMap::Clear() {
     entries_.clear();
     index_.reset();
+    mask_ = 0;
 }
 
 void JsonMap::Reindex() {
     index_.reset();
+    mask_ = 0;
     if (entries_.size() <= kIndexFrom) return;
-    index_ = std::make_unique<Index>();
-    index_->reserve(entries_.size() * 2);
-    for (std::size_t i = 0; i < entries_.size(); ++i) index_->emplace(entries_[i].first, i);
+    std::size_t slots = 32;
+    while (slots < entries_.size() * 2) slots *= 2;
+    index_.reset(new std::uint32_t[slots]());
+    mask_ = static_cast<std::uint32_t>(slots - 1);
+    for (std::size_t i = 0; i < entries_.size(); ++i) index_[Slot(entries_[i].first)] = static_cast<std::uint32_t>(i + 1);
+}
+
+MapPtr JsonMap::Build(Entry* first, std::size_t count) {
+    MapPtr map(new JsonMap(count));
+    auto& out = map->entries_;
+    if (count <= kIndexFrom) {
+        for (std::size_t k = 0; k < count; ++k) {
+            std::size_t i = map->Find(first[k].first);
+            if (i == npos) {
+                out.push_back(std::move(first[k]));
+            } else {
+                out[i].second = std::move(first[k].second);
+            }
+        }
+        return map;
+    }
+    std::size_t slots = 32;
+    while (slots < count * 2) slots *= 2;
+    map->index_.reset(new std::uint32_t[slots]());
+    map->mask_ = static_cast<std::uint32_t>(slots - 1);
+    for (std::size_t k = 0; k < count; ++k) {
+        std::size_t slot = map->Slot(first[k].first);
+        std::uint32_t n = map->index_[slot];
+        if (n == 0) {
+            out.push_back(std::move(first[k]));
+            map->index_[slot] = static_cast<std::uint32_t>(out.size());
+        } else {
+            out[n - 1].second = std::move(first[k].second);
+        }
+    }
+    return map;
 }
 
 // ---- Reader -------------------------------------------------------------------------------------
@@ -171,13 +308,13 @@ private:
         for (;;) {
             SkipSpace();
             if (i_ >= s_.size() || s_[i_] != '"') Fail("JSON: expected a key at " + Position());
-            std::string key = ReadString();
+            JsonKey key(ReadString());
             SkipSpace();
             if (i_ >= s_.size() || s_[i_] != ':') Fail("JSON: expected ':' at " + Position());
             ++i_;
             SkipSpace();
             Json value = ReadValue(depth + 1);
-            members_.emplace_back(std::move(key), std::move(value));
+            members_.push_back(JsonMap::Entry{std::move(key), std::move(value)});
             SkipSpace();
             if (i_ >= s_.size()) Fail("JSON: unterminated object");
             char c = s_[i_];
@@ -191,11 +328,9 @@ private:
             }
             Fail("JSON: expected ',' or '}' at " + Position());
         }
-        auto map = Json::NewMap(members_.size() - base);
-        for (std::size_t k = base; k < members_.size(); ++k)
-            map->Set(std::move(members_[k].first), std::move(members_[k].second));
+        MapPtr map = JsonMap::Build(members_.data() + base, members_.size() - base);
         members_.resize(base);
-        return Json(map);
+        return Json(std::move(map));
     }
 
     Json ReadArray(int depth) {
@@ -225,7 +360,7 @@ private:
         auto list = Json::NewList(elements_.size() - base);
         for (std::size_t k = base; k < elements_.size(); ++k) list->push_back(std::move(elements_[k]));
         elements_.resize(base);
-        return Json(list);
+        return Json(std::move(list));
     }
 
     static int Hex(char c) {
@@ -247,13 +382,15 @@ private:
         return v;
     }
 
-    std::string ReadString() {
+    // The text in place when it has no escapes, else in the reader's builder: valid until the
+    // next string is read.
+    std::string_view ReadString() {
         ++i_;  // opening quote
         std::size_t start = i_;
         while (i_ < s_.size() && s_[i_] != '"' && s_[i_] != '\\') ++i_;
         if (i_ >= s_.size()) Fail("JSON: unterminated string");
         if (s_[i_] == '"') {
-            return std::string(s_.substr(start, (i_++) - start));
+            return s_.substr(start, (i_++) - start);
         }
         sb_.assign(s_.data() + start, i_ - start);
         for (;;) {
@@ -327,7 +464,7 @@ private:
     std::size_t i_ = 0;
     std::string sb_;
     std::vector<JsonMap::Entry> members_;
-    JsonList elements_;
+    std::vector<Json> elements_;
 };
 
 }  // namespace
@@ -354,6 +491,15 @@ MapPtr Json::ParseObject(std::string_view text) {
 
 namespace {
 
+// Bytes that may need an escape: controls, the quote, the backslash and the lead bytes of
+// U+2028, U+2029 and lone surrogates. Everything else is copied in runs.
+constexpr std::array<bool, 256> kLook = [] {
+    std::array<bool, 256> t{};
+    for (int c = 0; c < 0x20; ++c) t[c] = true;
+    t['"'] = t['\\'] = t[0xE2] = t[0xED] = true;
+    return t;
+}();
+
 void WriteString(std::string& sb, std::string_view s) {
     static const char* const kHex = "0123456789abcdef";
     auto unicode = [&](unsigned v) {
@@ -367,6 +513,7 @@ void WriteString(std::string& sb, std::string_view s) {
     std::size_t run = 0;  // start of the pending unescaped run
     for (std::size_t i = 0; i < s.size(); ++i) {
         auto c = static_cast<unsigned char>(s[i]);
+        if (!kLook[c]) continue;
         const char* esc = nullptr;
         unsigned code = 0;
         std::size_t width = 1;
@@ -478,7 +625,7 @@ Json Json::Clone(const Json& value) {
     if (value.IsMap()) {
         const auto& src = *value.AsMap();
         auto copy = NewMap(src.Size());
-        for (const auto& [key, v] : src) copy->Set(key, Clone(v));
+        for (const auto& [key, v] : src) copy->Append(JsonKey(key), Clone(v));  // keys are unique already
         return Json(copy);
     }
     if (value.IsList()) {
