@@ -1,9 +1,11 @@
 #include "core/Json.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 #include "core/JsonNumber.h"
 #include "core/Utf16.h"
@@ -118,9 +120,19 @@ std::size_t JsonMap::Find(std::string_view key) const {
         std::uint32_t n = index_[Slot(key)];
         return n == 0 ? npos : n - 1;
     }
-    if (key.size() <= 7) return Find(JsonKey(key));
-    for (std::size_t i = 0; i < entries_.size(); ++i)
-        if (entries_[i].first == key) return i;
+    const Entry* e = entries_.data();
+    const std::size_t n = entries_.size();
+    if (key.size() <= 7) {
+        // A short key matches only the inline key with the same bits.
+        std::uint64_t bits = static_cast<std::uint64_t>(key.size()) << 1;
+        for (std::size_t k = 0; k < key.size(); ++k)
+            bits |= static_cast<std::uint64_t>(static_cast<unsigned char>(key[k])) << (8 * (k + 1));
+        for (std::size_t i = 0; i < n; ++i)
+            if (e[i].first.bits_ == bits) return i;
+        return npos;
+    }
+    for (std::size_t i = 0; i < n; ++i)
+        if (e[i].first.Heap() && e[i].first.Text()->View() == key) return i;
     return npos;
 }
 
@@ -201,6 +213,13 @@ MapPtr JsonMap::Build(Entry* first, std::size_t count) {
     MapPtr map(new JsonMap(count));
     auto& out = map->entries_;
     if (count <= kIndexFrom) {
+        bool repeated = false;
+        for (std::size_t k = 1; k < count && !repeated; ++k)
+            for (std::size_t j = 0; j < k && !repeated; ++j) repeated = first[j].first.Equals(first[k].first);
+        if (!repeated) {  // the usual case: take them over in one move
+            out.assign(std::make_move_iterator(first), std::make_move_iterator(first + count));
+            return map;
+        }
         for (std::size_t k = 0; k < count; ++k) {
             std::size_t i = map->Find(first[k].first);
             if (i == npos) {
@@ -500,125 +519,171 @@ constexpr std::array<bool, 256> kLook = [] {
     return t;
 }();
 
-void WriteString(std::string& sb, std::string_view s) {
-    static const char* const kHex = "0123456789abcdef";
-    auto unicode = [&](unsigned v) {
-        sb += "\\u";
-        sb.push_back(kHex[(v >> 12) & 15]);
-        sb.push_back(kHex[(v >> 8) & 15]);
-        sb.push_back(kHex[(v >> 4) & 15]);
-        sb.push_back(kHex[v & 15]);
-    };
-    sb.push_back('"');
-    std::size_t run = 0;  // start of the pending unescaped run
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        auto c = static_cast<unsigned char>(s[i]);
-        if (!kLook[c]) continue;
-        const char* esc = nullptr;
-        unsigned code = 0;
-        std::size_t width = 1;
-        if (c < 0x20 || c == '"' || c == '\\') {
-            switch (c) {
-                case '\b': esc = "\\b"; break;
-                case '\t': esc = "\\t"; break;
-                case '\n': esc = "\\n"; break;
-                case '\f': esc = "\\f"; break;
-                case '\r': esc = "\\r"; break;
-                case '"': esc = "\\\""; break;
-                case '\\': esc = "\\\\"; break;
-                default: code = c; break;
-            }
-        } else if (c == 0xE2 && i + 2 < s.size() && s[i + 1] == '\x80' &&
-                   (s[i + 2] == '\xA8' || s[i + 2] == '\xA9')) {
-            code = s[i + 2] == '\xA8' ? 0x2028 : 0x2029;  // line breaks to JavaScript
-            width = 3;
-        } else if (c == 0xED && i + 2 < s.size() && (static_cast<unsigned char>(s[i + 1]) & 0xE0) == 0xA0 &&
-                   (static_cast<unsigned char>(s[i + 2]) & 0xC0) == 0x80) {
-            // A lone surrogate has no UTF-8 form of its own; write it as the escape it came from.
-            code = 0xD000 | ((static_cast<unsigned char>(s[i + 1]) & 0x3F) << 6) |
-                   (static_cast<unsigned char>(s[i + 2]) & 0x3F);
-            width = 3;
-        } else {
-            continue;
-        }
-        sb.append(s.data() + run, i - run);
-        if (esc) {
-            sb += esc;
-        } else {
-            unicode(code);
-        }
-        i += width - 1;
-        run = i + 1;
+// Appends to one text through a raw cursor: each token makes room for its longest form once,
+// then writes without further checks.
+class Writer {
+public:
+    explicit Writer(bool pretty) : pretty_(pretty) {
+        out_.resize(256);
+        p_ = out_.data();
+        end_ = p_ + out_.size();
     }
-    sb.append(s.data() + run, s.size() - run);
-    sb.push_back('"');
-}
 
-void Indent(std::string& sb, int depth) {
-    sb.push_back('\n');
-    sb.append(static_cast<std::size_t>(depth) * 2, ' ');
-}
+    std::string Finish() {
+        out_.resize(static_cast<std::size_t>(p_ - out_.data()));
+        return std::move(out_);
+    }
 
-void WriteValue(std::string& sb, const Json& v, bool pretty, int depth) {
-    switch (v.Type()) {
-        case Json::Kind::Null: sb += "null"; break;
-        case Json::Kind::Bool: sb += v.AsBool() ? "true" : "false"; break;
-        case Json::Kind::Int: {
-            char buf[24];
-            auto r = std::to_chars(buf, buf + sizeof buf, v.AsInt());
-            sb.append(buf, r.ptr);
-            break;
-        }
-        case Json::Kind::Double: JsonNumber::WriteDouble(sb, v.AsDouble()); break;
-        case Json::Kind::String: WriteString(sb, v.AsString()); break;
-        case Json::Kind::List: {
-            const auto& list = *v.AsList();
-            if (list.empty()) {
-                sb += "[]";
+    void Value(const Json& v, int depth) {
+        switch (v.Type()) {
+            case Json::Kind::Null: Put("null"); break;
+            case Json::Kind::Bool: Put(v.AsBool() ? std::string_view("true") : std::string_view("false")); break;
+            case Json::Kind::Int:
+                Room(24);
+                p_ = std::to_chars(p_, end_, v.AsInt()).ptr;
+                break;
+            case Json::Kind::Double:
+                Room(JsonNumber::kDoubleRoom);
+                p_ = JsonNumber::WriteDouble(p_, v.AsDouble());
+                break;
+            case Json::Kind::String: String(v.AsString()); break;
+            case Json::Kind::List: {
+                const auto& list = *v.AsList();
+                if (list.empty()) {
+                    Put("[]");
+                    break;
+                }
+                Put('[');
+                bool first = true;
+                for (const auto& e : list) {
+                    if (!first) Put(',');
+                    first = false;
+                    if (pretty_) Indent(depth + 1);
+                    Value(e, depth + 1);
+                }
+                if (pretty_) Indent(depth);
+                Put(']');
                 break;
             }
-            sb.push_back('[');
-            bool first = true;
-            for (const auto& e : list) {
-                if (!first) sb.push_back(',');
-                first = false;
-                if (pretty) Indent(sb, depth + 1);
-                WriteValue(sb, e, pretty, depth + 1);
-            }
-            if (pretty) Indent(sb, depth);
-            sb.push_back(']');
-            break;
-        }
-        case Json::Kind::Map: {
-            const auto& map = *v.AsMap();
-            if (map.Empty()) {
-                sb += "{}";
+            case Json::Kind::Map: {
+                const auto& map = *v.AsMap();
+                if (map.Empty()) {
+                    Put("{}");
+                    break;
+                }
+                Put('{');
+                bool first = true;
+                for (const auto& [key, value] : map) {
+                    if (!first) Put(',');
+                    first = false;
+                    if (pretty_) Indent(depth + 1);
+                    String(key);
+                    Put(pretty_ ? std::string_view(": ") : std::string_view(":"));
+                    Value(value, depth + 1);
+                }
+                if (pretty_) Indent(depth);
+                Put('}');
                 break;
             }
-            sb.push_back('{');
-            bool first = true;
-            for (const auto& [key, value] : map) {
-                if (!first) sb.push_back(',');
-                first = false;
-                if (pretty) Indent(sb, depth + 1);
-                WriteString(sb, key);
-                sb += pretty ? ": " : ":";
-                WriteValue(sb, value, pretty, depth + 1);
-            }
-            if (pretty) Indent(sb, depth);
-            sb.push_back('}');
-            break;
         }
     }
-}
+
+private:
+    void Room(std::size_t n) {
+        if (static_cast<std::size_t>(end_ - p_) < n) Grow(n);
+    }
+    void Grow(std::size_t n) {
+        std::size_t used = static_cast<std::size_t>(p_ - out_.data());
+        out_.resize(std::max(out_.size() * 2, used + n));
+        p_ = out_.data() + used;
+        end_ = out_.data() + out_.size();
+    }
+    void Put(char c) {
+        Room(1);
+        *p_++ = c;
+    }
+    void Put(std::string_view s) {
+        Room(s.size());
+        std::memcpy(p_, s.data(), s.size());
+        p_ += s.size();
+    }
+
+    void Unicode(unsigned v) {
+        static const char* const kHex = "0123456789abcdef";
+        *p_++ = '\\';
+        *p_++ = 'u';
+        *p_++ = kHex[(v >> 12) & 15];
+        *p_++ = kHex[(v >> 8) & 15];
+        *p_++ = kHex[(v >> 4) & 15];
+        *p_++ = kHex[v & 15];
+    }
+
+    void String(std::string_view s) {
+        Room(s.size() * 6 + 2);  // every byte as a \u escape at worst
+        *p_++ = '"';
+        const auto* q = reinterpret_cast<const unsigned char*>(s.data());
+        const auto* e = q + s.size();
+        for (;;) {
+            const auto* run = q;
+            while (q < e && !kLook[*q]) ++q;
+            std::memcpy(p_, run, static_cast<std::size_t>(q - run));
+            p_ += q - run;
+            if (q == e) break;
+            unsigned char c = *q;
+            if (c < 0x20 || c == '"' || c == '\\') {
+                char esc = 0;
+                switch (c) {
+                    case '\b': esc = 'b'; break;
+                    case '\t': esc = 't'; break;
+                    case '\n': esc = 'n'; break;
+                    case '\f': esc = 'f'; break;
+                    case '\r': esc = 'r'; break;
+                    case '"': esc = '"'; break;
+                    case '\\': esc = '\\'; break;
+                    default: break;
+                }
+                if (esc) {
+                    *p_++ = '\\';
+                    *p_++ = esc;
+                } else {
+                    Unicode(c);
+                }
+                ++q;
+            } else if (c == 0xE2 && e - q > 2 && q[1] == 0x80 && (q[2] == 0xA8 || q[2] == 0xA9)) {
+                Unicode(q[2] == 0xA8 ? 0x2028 : 0x2029);  // line breaks to JavaScript
+                q += 3;
+            } else if (c == 0xED && e - q > 2 && (q[1] & 0xE0) == 0xA0 && (q[2] & 0xC0) == 0x80) {
+                // A lone surrogate has no UTF-8 form of its own; write it as the escape it came from.
+                Unicode(0xD000 | ((q[1] & 0x3Fu) << 6) | (q[2] & 0x3Fu));
+                q += 3;
+            } else {
+                *p_++ = static_cast<char>(c);
+                ++q;
+            }
+        }
+        *p_++ = '"';
+    }
+
+    void Indent(int depth) {
+        std::size_t n = static_cast<std::size_t>(depth) * 2;
+        Room(n + 1);
+        *p_++ = '\n';
+        std::memset(p_, ' ', n);
+        p_ += n;
+    }
+
+    std::string out_;
+    char* p_;
+    char* end_;
+    bool pretty_;
+};
 
 }  // namespace
 
 std::string Json::Write(const Json& value, bool pretty) {
-    std::string sb;
-    sb.reserve(256);
-    WriteValue(sb, value, pretty, 0);
-    return sb;
+    Writer w(pretty);
+    w.Value(value, 0);
+    return w.Finish();
 }
 
 Json Json::Clone(const Json& value) {
