@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <iterator>
+#include <memory>
 
 #include "core/JsonNumber.h"
 #include "core/Utf16.h"
@@ -91,7 +92,7 @@ bool Json::Same(const Json& other) const {
     return false;
 }
 
-MapPtr Json::NewMap(std::size_t capacity) { return MapPtr(new JsonMap(capacity)); }
+MapPtr Json::NewMap(std::size_t capacity) { return JsonMap::Make(capacity); }
 
 ListPtr Json::NewList(std::size_t capacity) {
     ListPtr list(new JsonList());
@@ -111,8 +112,33 @@ std::size_t JsonMap::Slot(std::string_view key) const {
     std::size_t slot = Hash(key) & mask_;
     for (;; slot = (slot + 1) & mask_) {
         std::uint32_t n = index_[slot];
-        if (n == 0 || entries_[n - 1].first == key) return slot;
+        if (n == 0 || data_[n - 1].first == key) return slot;
     }
+}
+
+MapPtr JsonMap::Make(std::size_t capacity) {
+    if (capacity > 0xFFFFFFFFu) throw std::length_error("JsonMap: too many entries");
+    void* block = ::operator new(sizeof(JsonMap) + capacity * sizeof(Entry));
+    return MapPtr(::new (block) JsonMap(capacity));
+}
+
+JsonMap::~JsonMap() {
+    std::destroy(data_, data_ + size_);
+    if (data_ != Inline()) ::operator delete(data_);
+}
+
+void JsonMap::Grow(std::size_t capacity) {
+    if (capacity > 0xFFFFFFFFu) throw std::length_error("JsonMap: too many entries");
+    auto* fresh = static_cast<Entry*>(::operator new(capacity * sizeof(Entry)));
+    std::uninitialized_move(data_, data_ + size_, fresh);
+    std::destroy(data_, data_ + size_);
+    if (data_ != Inline()) ::operator delete(data_);
+    data_ = fresh;
+    cap_ = static_cast<std::uint32_t>(capacity);
+}
+
+void JsonMap::Reserve(std::size_t capacity) {
+    if (capacity > cap_) Grow(capacity);
 }
 
 std::size_t JsonMap::Find(std::string_view key) const {
@@ -120,8 +146,8 @@ std::size_t JsonMap::Find(std::string_view key) const {
         std::uint32_t n = index_[Slot(key)];
         return n == 0 ? npos : n - 1;
     }
-    const Entry* e = entries_.data();
-    const std::size_t n = entries_.size();
+    const Entry* e = data_;
+    const std::size_t n = size_;
     if (key.size() <= 7) {
         // A short key matches only the inline key with the same bits.
         std::uint64_t bits = static_cast<std::uint64_t>(key.size()) << 1;
@@ -138,27 +164,26 @@ std::size_t JsonMap::Find(std::string_view key) const {
 
 std::size_t JsonMap::Find(const JsonKey& key) const {
     if (index_) return Find(key.View());
-    const Entry* e = entries_.data();
-    for (std::size_t i = 0, n = entries_.size(); i < n; ++i)
-        if (e[i].first.Equals(key)) return i;
+    for (std::size_t i = 0; i < size_; ++i)
+        if (data_[i].first.Equals(key)) return i;
     return npos;
 }
 
 const Json& JsonMap::Get(std::string_view key) const {
     std::size_t i = Find(key);
-    return i == npos ? kNull : entries_[i].second;
+    return i == npos ? kNull : data_[i].second;
 }
 
 Json JsonMap::Take(std::string_view key) {
     std::size_t i = Find(key);
     if (i == npos) return {};
-    return std::move(entries_[i].second);
+    return std::move(data_[i].second);
 }
 
 void JsonMap::Set(std::string_view key, Json value) {
     std::size_t i = Find(key);
     if (i != npos) {
-        entries_[i].second = std::move(value);
+        data_[i].second = std::move(value);
         return;
     }
     Append(JsonKey(key), std::move(value));
@@ -167,33 +192,38 @@ void JsonMap::Set(std::string_view key, Json value) {
 void JsonMap::Set(JsonKey key, Json value) {
     std::size_t i = Find(key);
     if (i != npos) {
-        entries_[i].second = std::move(value);
+        data_[i].second = std::move(value);
         return;
     }
     Append(std::move(key), std::move(value));
 }
 
 void JsonMap::Append(JsonKey&& key, Json&& value) {
-    entries_.push_back(Entry{std::move(key), std::move(value)});
+    if (size_ == cap_) Grow(std::max<std::size_t>(4, std::size_t{cap_} * 2));
+    ::new (data_ + size_) Entry{std::move(key), std::move(value)};
+    ++size_;
     if (!index_) {
-        if (entries_.size() > kIndexFrom) Reindex();
-    } else if (entries_.size() * 4 > (std::size_t{mask_} + 1) * 3) {  // at most three quarters full
+        if (size_ > kIndexFrom) Reindex();
+    } else if (std::size_t{size_} * 4 > (std::size_t{mask_} + 1) * 3) {  // at most three quarters full
         Reindex();
     } else {
-        index_[Slot(entries_.back().first)] = static_cast<std::uint32_t>(entries_.size());
+        index_[Slot(data_[size_ - 1].first)] = size_;
     }
 }
 
 bool JsonMap::Remove(std::string_view key) {
     std::size_t i = Find(key);
     if (i == npos) return false;
-    entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(i));
+    std::move(data_ + i + 1, data_ + size_, data_ + i);
+    std::destroy_at(data_ + size_ - 1);
+    --size_;
     if (index_) Reindex();
     return true;
 }
 
 void JsonMap::Clear() {
-    entries_.clear();
+    std::destroy(data_, data_ + size_);
+    size_ = 0;
     index_.reset();
     mask_ = 0;
 }
@@ -201,47 +231,48 @@ void JsonMap::Clear() {
 void JsonMap::Reindex() {
     index_.reset();
     mask_ = 0;
-    if (entries_.size() <= kIndexFrom) return;
+    if (size_ <= kIndexFrom) return;
     std::size_t slots = 32;
-    while (slots < entries_.size() * 2) slots *= 2;
+    while (slots < std::size_t{size_} * 2) slots *= 2;
     index_.reset(new std::uint32_t[slots]());
     mask_ = static_cast<std::uint32_t>(slots - 1);
-    for (std::size_t i = 0; i < entries_.size(); ++i) index_[Slot(entries_[i].first)] = static_cast<std::uint32_t>(i + 1);
+    for (std::uint32_t i = 0; i < size_; ++i) index_[Slot(data_[i].first)] = i + 1;
 }
 
 MapPtr JsonMap::Build(Entry* first, std::size_t count) {
-    MapPtr map(new JsonMap(count));
-    auto& out = map->entries_;
+    MapPtr map = Make(count);
+    JsonMap& m = *map;
     if (count <= kIndexFrom) {
         bool repeated = false;
         for (std::size_t k = 1; k < count && !repeated; ++k)
             for (std::size_t j = 0; j < k && !repeated; ++j) repeated = first[j].first.Equals(first[k].first);
         if (!repeated) {  // the usual case: take them over in one move
-            out.assign(std::make_move_iterator(first), std::make_move_iterator(first + count));
+            std::uninitialized_move(first, first + count, m.data_);
+            m.size_ = static_cast<std::uint32_t>(count);
             return map;
         }
         for (std::size_t k = 0; k < count; ++k) {
-            std::size_t i = map->Find(first[k].first);
+            std::size_t i = m.Find(first[k].first);
             if (i == npos) {
-                out.push_back(std::move(first[k]));
+                ::new (m.data_ + m.size_++) Entry{std::move(first[k])};
             } else {
-                out[i].second = std::move(first[k].second);
+                m.data_[i].second = std::move(first[k].second);
             }
         }
         return map;
     }
     std::size_t slots = 32;
     while (slots < count * 2) slots *= 2;
-    map->index_.reset(new std::uint32_t[slots]());
-    map->mask_ = static_cast<std::uint32_t>(slots - 1);
+    m.index_.reset(new std::uint32_t[slots]());
+    m.mask_ = static_cast<std::uint32_t>(slots - 1);
     for (std::size_t k = 0; k < count; ++k) {
-        std::size_t slot = map->Slot(first[k].first);
-        std::uint32_t n = map->index_[slot];
+        std::size_t slot = m.Slot(first[k].first);
+        std::uint32_t n = m.index_[slot];
         if (n == 0) {
-            out.push_back(std::move(first[k]));
-            map->index_[slot] = static_cast<std::uint32_t>(out.size());
+            ::new (m.data_ + m.size_++) Entry{std::move(first[k])};
+            m.index_[slot] = m.size_;
         } else {
-            out[n - 1].second = std::move(first[k].second);
+            m.data_[n - 1].second = std::move(first[k].second);
         }
     }
     return map;

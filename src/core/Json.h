@@ -265,7 +265,8 @@ public:
 
 // String keys to values in insertion order; setting an existing key replaces its value in place.
 // Small maps (most record data) search their entries; larger ones keep a hash table of entry
-// numbers beside them.
+// numbers beside them. A map made with a capacity (every parsed or cloned one) holds that many
+// entries in its own allocation; one that outgrows them moves its entries to a block of their own.
 class JsonMap : public JsonCounted {
 public:
     struct Entry {
@@ -273,13 +274,12 @@ public:
         Json second;
     };
 
-    JsonMap() = default;
-    explicit JsonMap(std::size_t capacity) { entries_.reserve(capacity); }
     JsonMap(const JsonMap&) = delete;
     JsonMap& operator=(const JsonMap&) = delete;
+    ~JsonMap();
 
-    std::size_t Size() const { return entries_.size(); }
-    bool Empty() const { return entries_.empty(); }
+    std::size_t Size() const { return size_; }
+    bool Empty() const { return size_ == 0; }
     bool Has(std::string_view key) const { return Find(key) != npos; }
     // The value under key; null when absent (a stored null reads the same).
     const Json& Get(std::string_view key) const;
@@ -290,32 +290,42 @@ public:
     // Moves the value out and leaves null at its key (null when absent), for a reader that owns
     // this map and is about to free it.
     Json Take(std::string_view key);
-    void Reserve(std::size_t capacity) { entries_.reserve(capacity); }
+    void Reserve(std::size_t capacity);
     bool Remove(std::string_view key);
     void Clear();
 
-    auto begin() const { return entries_.cbegin(); }
-    auto end() const { return entries_.cend(); }
+    const Entry* begin() const { return data_; }
+    const Entry* end() const { return data_ + size_; }
 
+    // A new map with room for `capacity` entries in its own allocation.
+    static MapPtr Make(std::size_t capacity);
     // Takes over entries read in order (a parsed object): a repeated key replaces the earlier
     // value and keeps the first place, as Set would, but the map is allocated once and each key
     // searched once.
     static MapPtr Build(Entry* first, std::size_t count);
 
+    // Maps live only behind a MapPtr, in blocks that Make sizes.
+    static void operator delete(void* p) { ::operator delete(p); }
+
 private:
     friend class Json;
     static constexpr std::size_t npos = static_cast<std::size_t>(-1);
     static constexpr std::size_t kIndexFrom = 16;
+    explicit JsonMap(std::size_t capacity) : cap_(static_cast<std::uint32_t>(capacity)), data_(Inline()) {}
+    Entry* Inline() { return reinterpret_cast<Entry*>(this + 1); }
     std::size_t Find(std::string_view key) const;
     std::size_t Find(const JsonKey& key) const;
     std::size_t Slot(std::string_view key) const;
     void Append(JsonKey&& key, Json&& value);
+    void Grow(std::size_t capacity);
     void Reindex();
 
-    std::vector<Entry> entries_;
+    std::uint32_t size_ = 0;
+    std::uint32_t cap_;
     // Open addressing: entry number + 1 per slot, 0 for empty; only for large maps.
-    std::unique_ptr<std::uint32_t[]> index_;
     std::uint32_t mask_ = 0;
+    Entry* data_;
+    std::unique_ptr<std::uint32_t[]> index_;
 };
 
 }  // namespace Tavrel::Core
