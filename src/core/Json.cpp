@@ -10,6 +10,7 @@
 
 #include "core/JsonNumber.h"
 #include "core/Utf16.h"
+#include "core/Utf8.h"
 
 namespace Tavrel::Core {
 
@@ -282,7 +283,7 @@ MapPtr JsonMap::Build(Entry* first, std::size_t count) {
 
 namespace {
 
-constexpr int kMaxDepth = 64;
+constexpr int kMaxDepth = Json::MaxDepth;
 
 class Reader {
 public:
@@ -541,12 +542,14 @@ MapPtr Json::ParseObject(std::string_view text) {
 
 namespace {
 
-// Bytes that may need an escape: controls, the quote, the backslash and the lead bytes of
-// U+2028, U+2029 and lone surrogates. Everything else is copied in runs.
+// Bytes that may need more than a copy: controls, the quote, the backslash and every byte of a
+// multi-byte sequence (checked, and U+2028, U+2029 and lone surrogates escaped). The rest is
+// copied in runs.
 constexpr std::array<bool, 256> kLook = [] {
     std::array<bool, 256> t{};
     for (int c = 0; c < 0x20; ++c) t[c] = true;
-    t['"'] = t['\\'] = t[0xE2] = t[0xED] = true;
+    for (int c = 0x80; c < 0x100; ++c) t[c] = true;
+    t['"'] = t['\\'] = true;
     return t;
 }();
 
@@ -687,9 +690,23 @@ private:
                 // A lone surrogate has no UTF-8 form of its own; write it as the escape it came from.
                 Unicode(0xD000 | ((q[1] & 0x3Fu) << 6) | (q[2] & 0x3Fu));
                 q += 3;
+            } else if (c >= 0xC2 && c <= 0xDF && e - q > 1 && (q[1] & 0xC0) == 0x80) {
+                *p_++ = static_cast<char>(c);  // two bytes, most of the Persian text
+                *p_++ = static_cast<char>(q[1]);
+                q += 2;
             } else {
-                *p_++ = static_cast<char>(c);
-                ++q;
+                std::size_t at = static_cast<std::size_t>(q - reinterpret_cast<const unsigned char*>(s.data()));
+                if (std::size_t n = Utf8::ValidAt(s, at); n > 0) {
+                    std::memcpy(p_, q, n);
+                    p_ += n;
+                    q += n;
+                } else {
+                    // Bytes that are no UTF-8 (put by code; the files are decoded when read) are
+                    // written as U+FFFD, so that no text this writes is anything but UTF-8.
+                    std::memcpy(p_, Utf8::Replacement.data(), Utf8::Replacement.size());
+                    p_ += Utf8::Replacement.size();
+                    q += Utf8::BadAt(s, at);
+                }
             }
         }
         *p_++ = '"';

@@ -156,6 +156,8 @@ private:
 class Json {
 public:
     enum class Kind : std::uint8_t { Null, Bool, Int, Double, String, List, Map };
+    // The deepest level Parse reads: the top value is at 0, each member one below its container.
+    static constexpr int MaxDepth = 64;
 
     Json() = default;
     Json(std::nullptr_t) {}
