@@ -105,6 +105,9 @@ struct Folder {
             bytes += static_cast<std::size_t>(e.file_size());
         }
     }
+    void PrintSize() const {
+        std::printf("store: %zu records in %zu files, %.1f MB\n", docs, files, static_cast<double>(bytes) / (1 << 20));
+    }
     ~Folder() {
         std::error_code ec;
         fs::remove_all(base, ec);

@@ -72,8 +72,7 @@ TAVREL_BENCH(Startup_Exit)->UseManualTime();
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::AddCustomContext("figures", "fastest of 5");
-    std::printf("store: %zu records in %zu files, %.1f MB\n", Data().docs, Data().files,
-                static_cast<double>(Data().bytes) / (1 << 20));
+    Data().PrintSize();
     TavrelBench::Collect report;
     benchmark::RunSpecifiedBenchmarks(&report);
     if (report.fastest.count("Startup_Ready"))

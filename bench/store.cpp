@@ -163,8 +163,7 @@ TAVREL_BENCH(Store_ExportJson);
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::AddCustomContext("figures", "fastest of 5");
-    std::printf("store: %zu records in %zu files, %.1f MB\n", Data().docs, Data().files,
-                static_cast<double>(Data().bytes) / (1 << 20));
+    Data().PrintSize();
     TavrelBench::Collect report;
     benchmark::RunSpecifiedBenchmarks(&report);
     double load = report.fastest["Store_LoadAll"], parse = report.fastest["Json_ReadAndParse"];

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <iterator>
 #include <memory>
+#include <unordered_map>
 
 #include "core/JsonNumber.h"
 #include "core/Utf16.h"
@@ -288,6 +289,11 @@ constexpr int kMaxDepth = Json::MaxDepth;
 class Reader {
 public:
     explicit Reader(std::string_view s) : s_(s) {}
+    Reader(const Reader&) = delete;
+    Reader& operator=(const Reader&) = delete;
+    ~Reader() {
+        for (auto& [text, shared] : shared_) JsonText::Release(shared);
+    }
 
     Json ReadTop() {
         SkipSpace();
@@ -321,7 +327,11 @@ private:
         if (i_ >= s_.size()) Fail("JSON: unexpected end");
         char c = s_[i_];
         switch (c) {
-            case '"': return Json(ReadString());
+            case '"': {
+                std::string_view s = ReadString();
+                if (s.size() <= 14 || s.size() > kShareUpTo) return Json(s);
+                return Json::Adopt(Share(s));
+            }
             case '[': return ReadArray(depth);
             case '{': return ReadObject(depth);
             case 't': Expect("true"); return Json(true);
@@ -359,7 +369,8 @@ private:
         for (;;) {
             SkipSpace();
             if (i_ >= s_.size() || s_[i_] != '"') Fail("JSON: expected a key at " + Position());
-            JsonKey key(ReadString());
+            std::string_view name = ReadString();
+            JsonKey key = name.size() <= 7 || name.size() > kShareUpTo ? JsonKey(name) : JsonKey::Adopt(Share(name));
             SkipSpace();
             if (i_ >= s_.size() || s_[i_] != ':') Fail("JSON: expected ':' at " + Position());
             ++i_;
@@ -511,8 +522,29 @@ private:
         Fail("JSON: bad number '" + std::string(text) + "'");
     }
 
+    // Long keys come again in every record ("updatedAt") and so do the ids in them ("taskId"): a
+    // short text read again takes a reference to the first one's block. The table is bounded, so
+    // a text of unique strings costs a lookup each and no more.
+    static constexpr std::size_t kShareUpTo = 32;
+    static constexpr std::size_t kShareAtMost = 512;
+    // A reference for the caller to adopt.
+    JsonText* Share(std::string_view s) {
+        auto it = shared_.find(s);
+        if (it != shared_.end()) {
+            JsonText::Retain(it->second);
+            return it->second;
+        }
+        JsonText* t = JsonText::Make(s);
+        if (shared_.size() < kShareAtMost) {
+            JsonText::Retain(t);
+            shared_.emplace(t->View(), t);
+        }
+        return t;
+    }
+
     std::string_view s_;
     std::size_t i_ = 0;
+    std::unordered_map<std::string_view, JsonText*> shared_;
     std::string sb_;
     std::vector<JsonMap::Entry> members_;
     std::vector<Json> elements_;

@@ -110,6 +110,12 @@ class JsonKey {
 public:
     JsonKey() = default;
     explicit JsonKey(std::string_view s);
+    // A key over a text of more than seven bytes, taking over one reference to it.
+    static JsonKey Adopt(JsonText* t) {
+        JsonKey k;
+        k.bits_ = reinterpret_cast<std::uintptr_t>(t) | 1;
+        return k;
+    }
     JsonKey(const JsonKey& o) : bits_(o.bits_) {
         if (Heap()) JsonText::Retain(Text());
     }
@@ -170,6 +176,14 @@ public:
     Json(const char* s) : Json(std::string_view(s)) {}
     Json(ListPtr l);
     Json(MapPtr m);
+    // A string over a text of more than fourteen bytes, taking over one reference to it.
+    static Json Adopt(JsonText* t) {
+        Json v;
+        v.kind_ = Kind::String;
+        v.small_ = kLong;
+        std::memcpy(v.raw_, &t, sizeof t);
+        return v;
+    }
 
     Json(const Json& o) { CopyFrom(o); }
     Json(Json&& o) noexcept { StealFrom(o); }

@@ -93,3 +93,22 @@ TEST(JsonTree, DoublesOnBothPaths) {
     };
     for (const auto& c : cases) EXPECT_EQ(Json::Write(Json(c.value)), c.text) << c.text;
 }
+
+TEST(JsonTree, TextsReadAgainOutliveEachOther) {
+    // Long keys and values that repeat, past the number the reader shares, then one more time.
+    std::string text = "[";
+    for (int k = 0; k < 700; ++k) {
+        std::string unique = "t_" + std::to_string(1000000000000000 + k);  // 18 bytes
+        text += R"({"updatedAt":)" + std::to_string(k) + R"(,"taskId":"t_shared_by_all_00","id":")" + unique + "\"},";
+    }
+    text += R"({"updatedAt":-1,"taskId":"t_shared_by_all_00","id":"t_1000000000000000"}])";
+    Json list = Json::Parse(text);
+    ASSERT_TRUE(list.IsList());
+    Json last = list.AsList()->back();
+    list = Json();  // every other record goes; the last one's texts stay whole
+    const MapPtr& m = last.AsMap();
+    EXPECT_EQ(m->Get("updatedAt").AsInt(), -1);
+    EXPECT_EQ(m->Get("taskId").AsString(), "t_shared_by_all_00");
+    EXPECT_EQ(m->Get("id").AsString(), "t_1000000000000000");
+    EXPECT_EQ(m->begin()->first, "updatedAt");
+}
