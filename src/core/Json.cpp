@@ -7,7 +7,6 @@
 #include <cstring>
 #include <iterator>
 #include <memory>
-#include <unordered_map>
 
 #include "core/JsonNumber.h"
 #include "core/Utf16.h"
@@ -292,7 +291,9 @@ public:
     Reader(const Reader&) = delete;
     Reader& operator=(const Reader&) = delete;
     ~Reader() {
-        for (auto& [text, shared] : shared_) JsonText::Release(shared);
+        if (shared_)
+            for (std::size_t i = 0; i < kSlots; ++i)
+                if (shared_[i]) JsonText::Release(shared_[i]);
     }
 
     Json ReadTop() {
@@ -524,27 +525,45 @@ private:
 
     // Long keys come again in every record ("updatedAt") and so do the ids in them ("taskId"): a
     // short text read again takes a reference to the first one's block. The table is bounded, so
-    // a text of unique strings costs a lookup each and no more.
-    static constexpr std::size_t kShareUpTo = 32;
-    static constexpr std::size_t kShareAtMost = 512;
+    // a text of unique strings costs a probe each and no more.
+    static constexpr std::size_t kShareUpTo = 24;
+    static constexpr std::size_t kSlots = 1024;
+    static constexpr std::size_t kShareAtMost = kSlots / 2;
+
+    // Texts here have eight bytes at least: their first and last eight mixed.
+    static std::size_t HashOf(std::string_view s) {
+        std::uint64_t a, b;
+        std::memcpy(&a, s.data(), 8);
+        std::memcpy(&b, s.data() + s.size() - 8, 8);
+        std::uint64_t h = (a ^ (b * 0x9E3779B97F4A7C15ull) ^ s.size()) * 0xFF51AFD7ED558CCDull;
+        return static_cast<std::size_t>(h >> 54);  // 10 bits: kSlots
+    }
+
     // A reference for the caller to adopt.
     JsonText* Share(std::string_view s) {
-        auto it = shared_.find(s);
-        if (it != shared_.end()) {
-            JsonText::Retain(it->second);
-            return it->second;
+        if (!shared_) shared_.reset(new JsonText*[kSlots]());
+        for (std::size_t slot = HashOf(s);; slot = (slot + 1) & (kSlots - 1)) {
+            JsonText* t = shared_[slot];
+            if (!t) {
+                t = JsonText::Make(s);
+                if (sharedCount_ < kShareAtMost) {
+                    JsonText::Retain(t);
+                    shared_[slot] = t;
+                    ++sharedCount_;
+                }
+                return t;
+            }
+            if (t->View() == s) {
+                JsonText::Retain(t);
+                return t;
+            }
         }
-        JsonText* t = JsonText::Make(s);
-        if (shared_.size() < kShareAtMost) {
-            JsonText::Retain(t);
-            shared_.emplace(t->View(), t);
-        }
-        return t;
     }
 
     std::string_view s_;
     std::size_t i_ = 0;
-    std::unordered_map<std::string_view, JsonText*> shared_;
+    std::unique_ptr<JsonText*[]> shared_;
+    std::size_t sharedCount_ = 0;
     std::string sb_;
     std::vector<JsonMap::Entry> members_;
     std::vector<Json> elements_;
