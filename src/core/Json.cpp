@@ -330,7 +330,7 @@ private:
         switch (c) {
             case '"': {
                 std::string_view s = ReadString();
-                if (s.size() <= 14 || s.size() > kShareUpTo) return Json(s);
+                if (s.size() <= kInlineText || s.size() > kShareUpTo) return Json(s);
                 return Json::Adopt(Share(s));
             }
             case '[': return ReadArray(depth);
@@ -371,7 +371,7 @@ private:
             SkipSpace();
             if (i_ >= s_.size() || s_[i_] != '"') Fail("JSON: expected a key at " + Position());
             std::string_view name = ReadString();
-            JsonKey key = name.size() <= 7 || name.size() > kShareUpTo ? JsonKey(name) : JsonKey::Adopt(Share(name));
+            JsonKey key = name.size() <= kInlineKey || name.size() > kShareUpTo ? JsonKey(name) : JsonKey::Adopt(Share(name));
             SkipSpace();
             if (i_ >= s_.size() || s_[i_] != ':') Fail("JSON: expected ':' at " + Position());
             ++i_;
@@ -526,6 +526,8 @@ private:
     // Long keys come again in every record ("updatedAt") and so do the ids in them ("taskId"): a
     // short text read again takes a reference to the first one's block. The table is bounded, so
     // a text of unique strings costs a probe each and no more.
+    static constexpr std::size_t kInlineKey = 7;    // what JsonKey keeps inside itself
+    static constexpr std::size_t kInlineText = 14;  // and Json
     static constexpr std::size_t kShareUpTo = 24;
     static constexpr std::size_t kSlots = 1024;
     static constexpr std::size_t kShareAtMost = kSlots / 2;

@@ -104,8 +104,8 @@ private:
 
 static_assert(std::endian::native == std::endian::little, "the packed layouts below read the low byte first");
 
-// A map key in eight bytes: up to seven bytes of text inline (every key the app writes but a few
-// fits), a longer one as a shared JsonText.
+// A map key in eight bytes: up to seven bytes of text inline (all but a few of the keys the app
+// writes), a longer one as a shared JsonText.
 class JsonKey {
 public:
     JsonKey() = default;
