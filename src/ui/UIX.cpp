@@ -11,6 +11,7 @@
 #include "ui/Art.h"
 #include "ui/Feedback.h"
 #include "ui/Press.h"
+#include "ui/ShadowFit.h"
 #include "ui/Theme.h"
 
 namespace Tavrel::UI {
@@ -153,15 +154,27 @@ Image* UIX::Icon(Object* parent, std::string_view name, float size, OptColor col
     return img;
 }
 
+// The shadow lies under the panel: as a child it would draw over the panel's own fill and tint the
+// whole face (in the dark theme at 38 % black). So it is the sibling just before the panel, kept on
+// the panel's rectangle; only a panel without a parent takes it as its first child.
 Image* UIX::Shadow(Object* panel, float spread, float drop) {
-    Object* o = New("Shadow", panel);
-    o->SetAsFirstSibling();
+    Object* parent = panel->Parent();
+    Object* o = New("Shadow", parent ? parent : panel);
     Size(o)->IgnoreLayout = true;
     RectTransform& rt = o->Rt();
     rt.SetAnchors({0, 0}, {1, 1});
     rt.Pivot = {0.5f, 0.5f};
     rt.SetOffsetMin({-spread, -spread - drop});
     rt.SetOffsetMax({spread, spread - drop});
+    if (parent) {
+        o->SetSiblingIndex(panel->SiblingIndex());
+        auto* fit = o->Add<ShadowFit>();
+        fit->Panel = panel->Ref();
+        fit->Spread = spread;
+        fit->Drop = drop;
+    } else {
+        o->SetAsFirstSibling();
+    }
     auto* img = o->Add<Image>();
     img->Sprite = Art::ShadowSprite();
     img->Kind = Image::Type::Sliced;

@@ -89,19 +89,42 @@ TEST_F(Primitives, RadiusZeroDrawsAsHalfAUnit) {
     EXPECT_FALSE(img->RaycastTarget);
 }
 
-TEST_F(Primitives, ShadowSitsFirstOutsideTheLayout) {
-    VerticalLayout* card = UIX::Card(root);
-    UIX::Label(&card->Owner(), "Text");
+TEST_F(Primitives, ShadowsLieUnderTheirPanelGrownAndDropped) {
+    VerticalLayout* col = UIX::Column(root, 12, Padding{16, 16, 20, 0});
+    UIX::Stretch(&col->Owner());
+    UIX::Space(&col->Owner(), 30);
+    VerticalLayout* card = UIX::Card(&col->Owner());
+    UIX::Space(&card->Owner(), 50);
     Object& panel = card->Owner();
-    Object* shadow = panel.Child(0);
+    ASSERT_EQ(panel.SiblingIndex(), 2);
+    Object* shadow = col->Owner().Child(1);
     ASSERT_EQ(shadow->Name(), "Shadow");
+    EXPECT_EQ(panel.ChildCount(), 1);  // only its content
     EXPECT_TRUE(shadow->Get<LayoutElement>()->IgnoreLayout);
-    EXPECT_EQ(shadow->Rt().OffsetMin(), (Vec2{-10, -14}));
-    EXPECT_EQ(shadow->Rt().OffsetMax(), (Vec2{10, 6}));
     auto* img = shadow->Get<Image>();
     EXPECT_EQ(img->Sprite, Art::ShadowSprite());
     EXPECT_FLOAT_EQ(img->PixelsPerUnitMultiplier, 1.4f);
     ExpectColor(img->Color, Theme::Shadow);
+    Lay();
+    // The card: 16 in, below 20 + 30 + 12, 388 wide, 16 + 50 + 16 high. The shadow: 10 beyond
+    // either side, 6 above and 14 below.
+    EXPECT_EQ(At(panel), (Rect{16, 62, 388, 82}));
+    EXPECT_EQ(At(*shadow), (Rect{6, 56, 408, 102}));
+    panel.SetActive(false);
+    Lay();
+    EXPECT_FALSE(img->Enabled());
+    panel.Destroy();
+    Lay();
+    EXPECT_EQ(col->Owner().ChildCount(), 1);
+}
+
+TEST_F(Primitives, APanelWithoutParentTakesItsShadowFirst) {
+    Object* loose = d.Scene().Create("Loose");
+    UIX::New("Content", loose);
+    Image* img = UIX::Shadow(loose, 8, 2);
+    EXPECT_EQ(loose->Child(0), &img->Owner());
+    EXPECT_EQ(img->Owner().Rt().OffsetMin(), (Vec2{-8, -10}));
+    EXPECT_EQ(img->Owner().Rt().OffsetMax(), (Vec2{8, 6}));
 }
 
 TEST_F(Primitives, CardPaddingRoundsHalfToEven) {
