@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/Frame.h"
 #include "platform/Image.h"
 #include "platform/RectMask.h"
 #include "platform/ScrollView.h"
@@ -116,6 +117,22 @@ TEST_F(Primitives, ShadowsLieUnderTheirPanelGrownAndDropped) {
     panel.Destroy();
     Lay();
     EXPECT_EQ(col->Owner().ChildCount(), 1);
+}
+
+// Drawn: the card's face stays its own colour, and the shadow shows along the middle of its edges
+// too (its sprite's slicing borders overlap, so the edges stretch the sprite's middle).
+TEST_F(Primitives, ShadowsDrawAroundTheFaceNotOverIt) {
+    UIX::Stretch(&UIX::Img(root, nullptr, Color::White(), "Bg")->Owner());
+    VerticalLayout* col = UIX::Column(root, 0, Padding{16, 16, 62, 0});
+    UIX::Stretch(&col->Owner());
+    UIX::Space(&UIX::Card(&col->Owner())->Owner(), 50);
+    d.Frames(2);
+    const Frame& f = d.LastFrame();
+    EXPECT_EQ(f.Pixel(210, 100), (Frame::Rgba{255, 255, 255, 255}));  // the card: y 62 to 144
+    Frame::Rgba below = f.Pixel(210, 148), side = f.Pixel(10, 100), far = f.Pixel(210, 300);
+    EXPECT_LT(below.G, 255);
+    EXPECT_LT(side.G, 255);
+    EXPECT_EQ(far, (Frame::Rgba{255, 255, 255, 255}));
 }
 
 TEST_F(Primitives, APanelWithoutParentTakesItsShadowFirst) {
