@@ -179,6 +179,8 @@ Image* UIX::Shadow(Object* panel, float spread, float drop) {
     img->Sprite = Art::ShadowSprite();
     img->Kind = Image::Type::Sliced;
     img->PixelsPerUnitMultiplier = 1.4f;
+    // The middle slice lies wholly under the panel, so it is not drawn.
+    img->FillCenter = !parent;
     img->Color = Theme::Shadow;
     img->RaycastTarget = false;
     return img;
