@@ -260,6 +260,11 @@ DocPtr Db::CompletionFor(std::string_view taskId, std::int32_t day) const {
     return doc && !doc->Deleted ? doc : nullptr;
 }
 
+const CompletionIndex& Db::Completions() const {
+    index_.Settle(Find(kCompletion)->docs);
+    return index_;
+}
+
 SettingsV Db::Settings() {
     DocPtr doc = Get(Kinds::Settings, Ids::SettingsId);
     if (!doc) {
@@ -312,6 +317,7 @@ void Db::Place(KindMap& map, const DocPtr& doc, std::size_t at, std::uint32_t ha
         map.docs[at] = doc;
     }
     if (doc->Kind != kCompletion) return;
+    index_.Touch(at);
     TrackMonth(old.get(), *doc, at);
     AddToIndexes(doc);
 }
@@ -471,6 +477,7 @@ void Db::Clear() {
     for (auto& map : byKind_) map->Clear();
     completionsByDay_.clear();
     completionsByTask_.clear();
+    index_.Clear();
     months_.clear();
     lastMonth_ = nullptr;
     UnsavedPartitions.clear();
