@@ -8,7 +8,6 @@
 
 #include "core/BonusV.h"
 #include "core/CheckinV.h"
-#include "core/CompletionV.h"
 #include "core/Db.h"
 #include "core/FocusV.h"
 #include "core/Ids.h"
@@ -105,11 +104,10 @@ Rewards::ChestRoll Rewards::RollChest(Random& rng) {
 
 Rewards::Totals Rewards::Compute(const Db& db) {
     Totals t;
-    for (const DocPtr& d : db.All(Kinds::Completion)) {
-        CompletionV c(d);
+    for (const CompletionIndex::Entry& c : db.Completions().Entries()) {
         if (!c.Done()) continue;
-        t.Xp += c.Xp();
-        t.CoinsEarned += c.Coins();
+        t.Xp += c.Xp;
+        t.CoinsEarned += c.Coins;
         ++t.Completions;
     }
     for (const DocPtr& d : db.All(Kinds::Bonus)) {

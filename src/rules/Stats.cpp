@@ -1,14 +1,12 @@
 #include "rules/Stats.h"
 
-#include <unordered_map>
-
 #include <utility>
+#include <vector>
 
 #include "core/BonusV.h"
 #include "core/Cal.h"
 #include "core/CheckinV.h"
 #include "core/Clock.h"
-#include "core/CompletionV.h"
 #include "core/Db.h"
 #include "core/Days.h"
 #include "core/FocusV.h"
@@ -24,33 +22,35 @@ namespace Tavrel::Core {
 
 Rewards::Snapshot Stats::Snapshot(Db& db, const Clock& clock) {
     Rewards::Snapshot s;
-    // Whether a task is timed, looked up once per task rather than once per completion.
-    std::unordered_map<std::string, bool> timed;
-    for (const DocPtr& d : db.All(Kinds::Completion)) {
-        CompletionV c(d);
+    const CompletionIndex& index = db.Completions();
+    // Whether a task is timed, looked up once per task rather than once per completion; the last
+    // place is for completions without a task id.
+    std::vector<std::int8_t> timed(index.TaskCount() + 1, -1);
+    auto isTimed = [&](std::uint32_t task) {
+        std::int8_t& known = timed[task == CompletionIndex::NoTask ? index.TaskCount() : task];
+        if (known < 0) {
+            std::optional<TaskV> t = db.Task(task == CompletionIndex::NoTask ? std::string() : index.TaskId(task));
+            known = t && t->Type() == TaskType::Timer ? 1 : 0;
+        }
+        return known == 1;
+    };
+    for (const CompletionIndex::Entry& c : index.Entries()) {
         if (c.Done()) {
             ++s.Completions;
-            if (!c.PhotoId().empty()) ++s.Photos;
-            if (c.Mission()) ++s.Missions;
-            if (c.At() > 0) {
+            if (c.Photo) ++s.Photos;
+            if (c.Mission) ++s.Missions;
+            if (c.At > 0) {
                 // The local clock time, not the logical day: 04:00 to 07:59 is early, 22:00 to
                 // 01:59 is night.
-                std::int32_t m = clock.MinuteOfDay(c.At());
+                std::int32_t m = clock.MinuteOfDay(c.At);
                 if (m >= 240 && m < 480)
                     ++s.Early;
                 else if (m < 120 || m >= 1320)
                     ++s.Night;
             }
         }
-        if (c.Done() || c.InProgress()) {
-            std::string taskId = c.TaskId();
-            auto known = timed.find(taskId);
-            if (known == timed.end()) {
-                std::optional<TaskV> t = db.Task(taskId);
-                known = timed.emplace(std::move(taskId), t && t->Type() == TaskType::Timer).first;
-            }
-            if (known->second) s.TimerMinutes += std::max(0, c.Value());
-        }
+        if ((c.Done() || c.State == CompletionIndex::Status::Progress) && isTimed(c.Task))
+            s.TimerMinutes += std::max(0, c.Value);
     }
     for (const DocPtr& d : db.All(Kinds::Focus)) {
         FocusV f(d);
@@ -81,10 +81,8 @@ std::map<std::int32_t, std::int64_t> Stats::XpByDay(const Db& db) {
     auto add = [&xp](std::int32_t day, std::int64_t v) {
         if (v != 0 && Days::IsValid(day)) xp[day] += v;
     };
-    for (const DocPtr& d : db.All(Kinds::Completion)) {
-        CompletionV c(d);
-        if (c.Done()) add(c.Day(), c.Xp());
-    }
+    for (const CompletionIndex::Entry& c : db.Completions().Entries())
+        if (c.Done()) add(c.Day, c.Xp);
     for (const DocPtr& d : db.All(Kinds::Bonus)) {
         BonusV b(d);
         add(Days::Parse(b.DayKey()), b.Xp());
@@ -157,10 +155,9 @@ MonthCompare Stats::CompareMonths(const Db& db, const Clock& clock, bool jalali)
         }
     }
 
-    for (const DocPtr& d : db.All(Kinds::Completion)) {
-        CompletionV c(d);
+    for (const CompletionIndex::Entry& c : db.Completions().Entries()) {
         if (!c.Done()) continue;
-        std::int32_t day = c.Day();
+        std::int32_t day = c.Day;
         if (!Days::IsValid(day)) continue;
         if (day >= thisFirst && day <= today) ++r.ThisDone;
         if (day >= lastFirst && day < thisFirst) ++r.LastDone;
