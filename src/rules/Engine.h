@@ -31,6 +31,9 @@ namespace Tavrel::Core {
 // returns the reactions in the order they are to be shown; an action that does not apply writes
 // nothing and returns nothing. Rule outcomes never throw. No state is kept between calls: every
 // total, streak and badge counter is recomputed from the store.
+// This header is the only way in; the operations live behind it in one unit per area
+// (EngineTasks, EngineChecks, EngineBadges with the level, EngineQuits, EngineFocus, EngineRewards,
+// EngineChests, EngineFreezes, EngineOrder), the log, the records and the shared helpers in Engine.cpp.
 class Engine final {
 public:
     using Reactions = std::vector<Reaction>;
@@ -113,7 +116,11 @@ public:
     std::int32_t ApplySmartDay();
 
 private:
-    class Scope;
+    class OperationScope;
+
+    // Bonus types the day check writes and the chests read.
+    static constexpr std::string_view PerfectBonusType = "perfect";
+    static constexpr std::string_view ChestBonusType = "chest";
 
     // The level, recomputed from every record, except that within one outermost operation a level
     // already computed at the same store version is reused.
@@ -123,17 +130,17 @@ private:
     DocPtr Revive(std::string_view kind, const std::string& id) const;
     // A copy of the stored version of a record the caller holds a view of (the caller's own when
     // the store has none), so that a stale view never overwrites a newer edit.
-    DocPtr Edit(const DocPtr& held) const;
-    bool Live(std::string_view kind, const std::string& id) const;
+    DocPtr LatestCopy(const DocPtr& held) const;
+    bool IsLive(std::string_view kind, const std::string& id) const;
     void Append(Reactions& to, Reactions&& from) const;
 
     // Scratch of the outermost operation running, cleared when it starts: the checks nested
     // operations run (a goal finished by a completion, a task completed by a focus session)
     // share what an earlier check found while the store has not changed since. Nothing survives
     // from one outermost operation to the next.
-    int depth_ = 0;
-    std::optional<std::pair<std::int32_t, std::int32_t>> levelAt_;  // store version, level
-    std::optional<std::int32_t> badgesSettledAt_;                  // store version
+    int operationDepth_ = 0;
+    std::optional<std::pair<std::int32_t, std::int32_t>> levelAtVersion_;  // store version, level
+    std::optional<std::int32_t> badgesSettledAtVersion_;                   // store version
 };
 
 }  // namespace Tavrel::Core
