@@ -8,16 +8,6 @@ namespace Tavrel::Core {
 
 namespace {
 
-// The text of a data key as J::Str reads it (missing or null is empty), in place when it is a
-// string.
-std::string_view TextOf(const Doc& doc, std::string_view key, std::string& scratch) {
-    const Json& v = doc.Data->Get(key);
-    if (v.IsString()) return v.AsString();
-    if (v.IsNull()) return {};
-    scratch = J::Text(v, false);
-    return scratch;
-}
-
 std::int32_t PageOf(std::int64_t day) { return static_cast<std::int32_t>(day >= 0 ? day / 64 : (day - 63) / 64); }
 
 }  // namespace
@@ -123,16 +113,16 @@ void CompletionIndex::Read(std::uint32_t at, const Doc& doc) {
             e.State = Status::Progress;
         else
             e.State = Status::Other;
-        std::string_view taskId = TextOf(doc, "taskId", scratch);
+        std::string_view taskId = doc.TextIn("taskId", scratch);
         if (!taskId.empty()) e.Task = Intern(taskId);
-        e.Day = Days::Parse(TextOf(doc, "day", scratch));
+        e.Day = Days::Parse(doc.TextIn("day", scratch));
         e.At = J::Long(m, "at");
         e.Xp = J::Int(m, "xp");
         e.Coins = J::Int(m, "coins");
         e.Value = J::Int(m, "value", 1);
         e.Mission = J::Bool(m, "mission");
         e.Crit = J::Bool(m, "crit");
-        e.Photo = !TextOf(doc, "photoId", scratch).empty();
+        e.Photo = !doc.TextIn("photoId", scratch).empty();
     }
     entries_[at] = e;
     List(at);
