@@ -14,6 +14,7 @@
 
 #include "core/CompletionIndex.h"
 #include "core/Doc.h"
+#include "core/ScoreIndex.h"
 #include "core/SettingsV.h"
 #include "core/TaskV.h"
 
@@ -115,6 +116,8 @@ public:
     DocPtr CompletionFor(std::string_view taskId, std::int32_t day) const;
     // The completions in typed form, exact for the records stored now; valid until the next write.
     const CompletionIndex& Completions() const;
+    // Bonuses, urges, check-ins, focus sessions and redeems in typed form, likewise.
+    const ScoreIndex& Scores() const;
 
     // A new view over the settings record, which is inserted unstamped (not saved, not synced, no
     // event) when missing, so it reaches the files only with the first real settings change.
@@ -180,6 +183,7 @@ private:
     std::string lastMonthName_, part_;
     // Brought up to date by Completions(), so that a load or a burst of writes reads each record once.
     mutable CompletionIndex index_;
+    mutable ScoreIndex scores_;
     std::int32_t version_ = 0;
 };
 

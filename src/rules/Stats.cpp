@@ -3,17 +3,13 @@
 #include <utility>
 #include <vector>
 
-#include "core/BonusV.h"
 #include "core/Cal.h"
-#include "core/CheckinV.h"
 #include "core/Clock.h"
 #include "core/Db.h"
 #include "core/Days.h"
-#include "core/FocusV.h"
 #include "core/GoalV.h"
 #include "core/Kinds.h"
 #include "core/TaskType.h"
-#include "core/UrgeV.h"
 #include "rules/CalendarDate.h"
 #include "rules/Progress.h"
 #include "rules/Quits.h"
@@ -52,11 +48,10 @@ Rewards::Snapshot Stats::Snapshot(Db& db, const Clock& clock) {
         if ((c.Done() || c.State == CompletionIndex::Status::Progress) && isTimed(c.Task))
             s.TimerMinutes += std::max(0, c.Value);
     }
-    for (const DocPtr& d : db.All(Kinds::Focus)) {
-        FocusV f(d);
-        if (!f.Done()) continue;
+    for (const ScoreIndex::Entry& f : db.Scores().Of(ScoreIndex::Focus)) {
+        if (!f.Live || !f.Done) continue;
         ++s.Buildings;
-        s.TimerMinutes += f.Minutes();
+        s.TimerMinutes += f.Minutes;
     }
     for (const DocPtr& d : db.All(Kinds::Goal))
         if (GoalV(d).Status() == "done") ++s.GoalsDone;
@@ -83,22 +78,10 @@ std::map<std::int32_t, std::int64_t> Stats::XpByDay(const Db& db) {
     };
     for (const CompletionIndex::Entry& c : db.Completions().Entries())
         if (c.Done()) add(c.Day, c.Xp);
-    for (const DocPtr& d : db.All(Kinds::Bonus)) {
-        BonusV b(d);
-        add(Days::Parse(b.DayKey()), b.Xp());
-    }
-    for (const DocPtr& d : db.All(Kinds::Urge)) {
-        UrgeV u(d);
-        add(Days::Parse(u.DayKey()), u.Xp());
-    }
-    for (const DocPtr& d : db.All(Kinds::Checkin)) {
-        CheckinV c(d);
-        add(Days::Parse(c.DayKey()), c.Xp());
-    }
-    for (const DocPtr& d : db.All(Kinds::Focus)) {
-        FocusV f(d);
-        if (f.Done()) add(Days::Parse(f.DayKey()), f.Xp());
-    }
+    const ScoreIndex& scores = db.Scores();
+    for (auto kind : {ScoreIndex::Bonus, ScoreIndex::Urge, ScoreIndex::Checkin, ScoreIndex::Focus})
+        for (const ScoreIndex::Entry& e : scores.Of(kind))
+            if (e.Live && (kind != ScoreIndex::Focus || e.Done)) add(e.Day, e.Xp);
     return xp;
 }
 
@@ -162,13 +145,10 @@ MonthCompare Stats::CompareMonths(const Db& db, const Clock& clock, bool jalali)
         if (day >= thisFirst && day <= today) ++r.ThisDone;
         if (day >= lastFirst && day < thisFirst) ++r.LastDone;
     }
-    for (const DocPtr& d : db.All(Kinds::Bonus)) {
-        BonusV b(d);
-        if (b.Type() != "perfect") continue;
-        std::int32_t day = Days::Parse(b.DayKey());
-        if (!Days::IsValid(day)) continue;
-        if (day >= thisFirst && day <= today) ++r.ThisPerfect;
-        if (day >= lastFirst && day < thisFirst) ++r.LastPerfect;
+    for (const ScoreIndex::Entry& b : db.Scores().Of(ScoreIndex::Bonus)) {
+        if (!b.Live || !b.Perfect || !Days::IsValid(b.Day)) continue;
+        if (b.Day >= thisFirst && b.Day <= today) ++r.ThisPerfect;
+        if (b.Day >= lastFirst && b.Day < thisFirst) ++r.LastPerfect;
     }
     return r;
 }

@@ -1,4 +1,4 @@
-// The rules that read the store's completion index against a reference that reads every record
+// The rules that read the store's completion and score indexes against a reference that reads every record
 // through its view, one lookup per task and day, over a store churned by random edits, deletes,
 // remote merges, reloads into a fresh store and a wipe. Records are written with odd data too: a
 // "day" or "taskId" that disagrees with the id, unknown or missing statuses, numbers as text.
@@ -14,19 +14,24 @@
 #include <string>
 #include <vector>
 
+#include "core/BonusV.h"
 #include "core/Cal.h"
+#include "core/CheckinV.h"
 #include "core/Clock.h"
 #include "core/CompletionV.h"
 #include "core/Days.h"
 #include "core/Db.h"
 #include "core/FixedTimeZone.h"
+#include "core/FocusV.h"
 #include "core/GoalV.h"
 #include "core/Ids.h"
 #include "core/Json.h"
 #include "core/Kinds.h"
+#include "core/RedeemV.h"
 #include "core/SettingsV.h"
 #include "core/TaskType.h"
 #include "core/TaskV.h"
+#include "core/UrgeV.h"
 #include "rules/Goals.h"
 #include "rules/Progress.h"
 #include "rules/Rewards.h"
@@ -413,8 +418,24 @@ public:
             else
                 db->Delete(Kinds::Freeze, Ids::Freeze(day), ++stamp);
         } else {
-            Put(Kinds::Bonus, Ids::New("b"), R"({"xp":)" + std::to_string(Pick(50)) + R"(,"coins":7,"day":")" +
-                                                 Days::Key(day) + R"("})");
+            // The other scored kinds, new, edited again or deleted.
+            const std::string_view kinds[] = {Kinds::Bonus, Kinds::Urge, Kinds::Checkin, Kinds::Focus, Kinds::Redeem};
+            std::string_view kind = kinds[Pick(5)];
+            std::vector<DocPtr> docs = Stored(kind);
+            if (!docs.empty() && Chance(20)) {
+                db->Delete(kind, docs[static_cast<std::size_t>(Pick(static_cast<int>(docs.size())))]->Id, ++stamp);
+                return;
+            }
+            std::string id = !docs.empty() && Chance(30)
+                                 ? docs[static_cast<std::size_t>(Pick(static_cast<int>(docs.size())))]->Id
+                                 : Ids::New("s");
+            const char* types[] = {R"("perfect")", R"("badge")", "1"};
+            const char* statuses[] = {R"("done")", R"("running")", R"("failed")"};
+            Put(kind, id,
+                R"({"xp":)" + std::to_string(Pick(50) - 5) + R"(,"coins":)" + std::to_string(Pick(20)) +
+                    R"(,"day":")" + (Chance(90) ? Days::Key(day) : "x") + R"(","type":)" + types[Pick(3)] +
+                    R"(,"gem":)" + (Chance(20) ? "true" : "false") + R"(,"status":)" + statuses[Pick(3)] +
+                    R"(,"minutes":)" + std::to_string(Pick(300)) + R"(,"cost":)" + std::to_string(Pick(80) - 10) + "}");
         }
     }
 
@@ -484,13 +505,38 @@ void ExpectSameRules(Churn& c, int round) {
     }
 
     CompletionSums sums = SumCompletions(db, c.clock);
+    // The other kinds through their views.
+    std::int64_t xp = sums.Xp, coins = sums.Coins, spent = 0;
+    std::int32_t gems = 0, buildings = 0, minutes = sums.TimerMinutes;
+    std::map<std::int32_t, std::int64_t> byDay = sums.XpByDay;
+    auto earn = [&](std::int32_t x, std::int32_t k, const std::string& dayKey) {
+        xp += x;
+        coins += k;
+        std::int32_t day = Days::Parse(dayKey);
+        if (x != 0 && Days::IsValid(day)) byDay[day] += x;
+    };
+    for (const DocPtr& d : db.All(Kinds::Bonus)) {
+        BonusV b(d);
+        earn(b.Xp(), b.Coins(), b.DayKey());
+        gems += b.Gem();
+    }
+    for (const DocPtr& d : db.All(Kinds::Urge)) earn(UrgeV(d).Xp(), UrgeV(d).Coins(), UrgeV(d).DayKey());
+    for (const DocPtr& d : db.All(Kinds::Checkin)) earn(CheckinV(d).Xp(), CheckinV(d).Coins(), CheckinV(d).DayKey());
+    for (const DocPtr& d : db.All(Kinds::Focus)) {
+        FocusV f(d);
+        if (!f.Done()) continue;
+        earn(f.Xp(), f.Coins(), f.DayKey());
+        ++buildings;
+        minutes += f.Minutes();
+    }
+    for (const DocPtr& d : db.All(Kinds::Redeem)) spent += RedeemV(d).Cost();
     Rewards::Totals totals = Rewards::Compute(db);
-    std::int64_t bonusXp = 0, bonusCoins = 0;
-    for (const DocPtr& d : db.All(Kinds::Bonus)) bonusXp += d->L("xp"), bonusCoins += d->L("coins");
-    EXPECT_EQ(totals.Xp, sums.Xp + bonusXp);
-    EXPECT_EQ(totals.CoinsEarned, sums.Coins + bonusCoins);
+    EXPECT_EQ(totals.Xp, xp);
+    EXPECT_EQ(totals.CoinsEarned, coins);
+    EXPECT_EQ(totals.CoinsSpent, spent);
+    EXPECT_EQ(totals.Gems, gems);
     EXPECT_EQ(totals.Completions, sums.Done);
-    EXPECT_EQ(totals.Level, Rewards::LevelFor(sums.Xp + bonusXp));
+    EXPECT_EQ(totals.Level, Rewards::LevelFor(xp));
 
     Rewards::Snapshot snap = Stats::Snapshot(db, c.clock);
     EXPECT_EQ(snap.Completions, sums.Done);
@@ -498,19 +544,15 @@ void ExpectSameRules(Churn& c, int round) {
     EXPECT_EQ(snap.Missions, sums.Missions);
     EXPECT_EQ(snap.Early, sums.Early);
     EXPECT_EQ(snap.Night, sums.Night);
-    EXPECT_EQ(snap.TimerMinutes, sums.TimerMinutes);
+    EXPECT_EQ(snap.TimerMinutes, minutes);
+    EXPECT_EQ(snap.Buildings, buildings);
     EXPECT_EQ(snap.BestStreak, wantH.Best);
     EXPECT_EQ(snap.PerfectDays, wantH.PerfectDays);
     EXPECT_EQ(snap.Comeback, wantH.Comeback);
     EXPECT_EQ(snap.CurrentStreak, streak);
     EXPECT_EQ(snap.Level, totals.Level);
 
-    std::map<std::int32_t, std::int64_t> xp = Stats::XpByDay(db);
-    for (const DocPtr& d : db.All(Kinds::Bonus)) {
-        std::int32_t day = Days::Parse(d->S("day"));
-        if (d->L("xp") != 0 && Days::IsValid(day)) sums.XpByDay[day] += d->L("xp");
-    }
-    EXPECT_EQ(xp, sums.XpByDay);
+    EXPECT_EQ(Stats::XpByDay(db), byDay);
     for (bool jalali : {false, true}) {
         MonthCompare m = Stats::CompareMonths(db, c.clock, jalali);
         std::int32_t y, mo;
@@ -518,15 +560,24 @@ void ExpectSameRules(Churn& c, int round) {
         std::int32_t thisFirst = Cal::FirstDayOfMonth(y, mo, jalali);
         Cal::AddMonths(y, mo, -1);
         std::int32_t lastFirst = Cal::FirstDayOfMonth(y, mo, jalali);
-        std::int32_t thisDone = 0, lastDone = 0;
+        std::int32_t thisDone = 0, lastDone = 0, thisPerfect = 0, lastPerfect = 0;
         for (const DocPtr& d : db.All(Kinds::Completion)) {
             CompletionV cv(d);
             if (!cv.Done() || !Days::IsValid(cv.Day())) continue;
             thisDone += cv.Day() >= thisFirst && cv.Day() <= kToday;
             lastDone += cv.Day() >= lastFirst && cv.Day() < thisFirst;
         }
+        for (const DocPtr& d : db.All(Kinds::Bonus)) {
+            BonusV b(d);
+            std::int32_t day = Days::Parse(b.DayKey());
+            if (b.Type() != "perfect" || !Days::IsValid(day)) continue;
+            thisPerfect += day >= thisFirst && day <= kToday;
+            lastPerfect += day >= lastFirst && day < thisFirst;
+        }
         EXPECT_EQ(m.ThisDone, thisDone);
         EXPECT_EQ(m.LastDone, lastDone);
+        EXPECT_EQ(m.ThisPerfect, thisPerfect);
+        EXPECT_EQ(m.LastPerfect, lastPerfect);
     }
 
     for (const DocPtr& d : db.All(Kinds::Goal)) {
@@ -562,6 +613,8 @@ TEST(CompletionIndexRules, MatchTheRecordByRecordReading) {
     EXPECT_GT(skipped, 30);
     EXPECT_GT(other, 30);
     EXPECT_GT(tombs, 30);
+    EXPECT_GT(c.db->Count(Kinds::Focus), 5u);
+    EXPECT_GT(c.db->Count(Kinds::Redeem), 5u);
 }
 
 }  // namespace
