@@ -99,9 +99,10 @@ private:
         using K = ScheduledTask::Kind;
         using M = ScheduledTask::Mark;
         const std::int32_t todoDone = s.Pattern == K::Todo ? s.TodoDone(db) : Days::Invalid;
+        const bool everyDay = s.Pattern == K::Daily || s.Pattern == K::PerWeek || s.Pattern == K::Todo;
         for (std::int64_t d = lo; d <= hi; ++d) {
             const auto day = static_cast<std::int32_t>(d);
-            if (!s.MatchesPattern(day)) continue;
+            if (!everyDay && !s.MatchesPattern(day)) continue;
             const M mark = markOf(d);
             if (s.Pattern == K::Todo && Days::IsValid(todoDone) && todoDone < day) continue;
             if (s.Pattern == K::PerWeek && mark != M::Done) {
