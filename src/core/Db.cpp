@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/ArgumentNull.h"
+#include "core/ArgumentOutOfRange.h"
 #include "core/Days.h"
 #include "core/Ids.h"
 #include "core/J.h"
@@ -121,6 +122,34 @@ bool AppendUnits(std::string& out, std::string_view s, std::size_t units) {
     }
     return true;
 }
+
+// A record's data sits three levels inside its partition file ({"docs": [{..., "data": {...}}]}),
+// the export and the service's messages; anything deeper would make the reader refuse the whole
+// file, and every record in it with this one.
+constexpr int kDataDepth = Json::MaxDepth - 3;
+
+// No value lies more than `levels` below the container. The walk stops at the limit, so even data
+// that holds itself is refused rather than followed.
+bool Within(const Json& v, int levels);
+
+bool Within(const JsonMap& map, int levels) {
+    if (map.Empty()) return true;
+    if (levels == 0) return false;
+    for (const auto& entry : map)
+        if (!Within(entry.second, levels - 1)) return false;
+    return true;
+}
+
+bool Within(const Json& v, int levels) {
+    if (v.IsMap()) return Within(*v.AsMap(), levels);
+    if (!v.IsList() || v.AsList()->empty()) return true;
+    if (levels == 0) return false;
+    for (const auto& e : *v.AsList())
+        if (!Within(e, levels - 1)) return false;
+    return true;
+}
+
+bool Fits(const Doc& doc) { return Within(*doc.Data, kDataDepth); }
 
 void PartitionInto(const Doc& doc, std::string& out, std::string& scratch) {
     out.clear();
@@ -397,6 +426,9 @@ void Db::Raise(const DocPtr& doc) {
 
 void Db::Put(const DocPtr& doc, std::int64_t now) {
     if (!doc) throw ArgumentNull("doc");
+    if (!Fits(*doc))
+        throw ArgumentOutOfRange("doc", "the data of " + Key(doc->Kind, doc->Id) + " is nested more than " +
+                                            std::to_string(kDataDepth) + " levels deep, deeper than its file can hold");
     DocPtr old = Get(doc->Kind, doc->Id);
     std::int64_t floor = old ? old->UpdatedAt + 1 : 1;
     doc->UpdatedAt = now > floor ? now : floor;
@@ -415,7 +447,7 @@ void Db::Delete(std::string_view kind, std::string_view id, std::int64_t now) {
 }
 
 bool Db::ApplyRemote(const DocPtr& remote) {
-    if (!remote) return false;
+    if (!remote || !Fits(*remote)) return false;  // a copy that would spoil the file it is saved in
     DocPtr old = Get(remote->Kind, remote->Id);
     std::string key = Key(remote->Kind, remote->Id);
     if (old) {
@@ -431,7 +463,7 @@ bool Db::ApplyRemote(const DocPtr& remote) {
 
 // The start-up path for every stored record, so it finds the id once.
 void Db::Load(const DocPtr& doc) {
-    if (!doc) return;
+    if (!doc || !Fits(*doc)) return;
     KindMap& map = MapFor(doc->Kind);
     std::uint32_t hash = KindMap::HashOf(doc->Id);
     std::size_t at = map.Find(doc->Id, hash);

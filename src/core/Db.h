@@ -129,14 +129,17 @@ public:
     // The live task with this id.
     std::optional<TaskV> Task(std::string_view id) const;
 
-    // Stamps (UpdatedAt always grows) and stores doc itself; throws ArgumentNull for null.
+    // Stamps (UpdatedAt always grows) and stores doc itself; throws ArgumentNull for null and
+    // ArgumentOutOfRange for data nested deeper than its partition file can hold (61 levels below
+    // the data map), storing nothing.
     void Put(const DocPtr& doc, std::int64_t now);
     // Stores a tombstone copy of a live record; absent or already deleted records are left alone.
     void Delete(std::string_view kind, std::string_view id, std::int64_t now);
     // Takes the service's copy unless the local one is unsynced and newer, or synced and the same.
+    // A copy nested too deeply to be saved is not taken (false).
     bool ApplyRemote(const DocPtr& remote);
     // A record read from the device's files: the newer stamp wins, a tie goes to the later call.
-    // No bookkeeping, no event.
+    // No bookkeeping, no event. A record nested too deeply to be saved is left out.
     void Load(const DocPtr& doc);
     void MarkSynced(std::string_view kind, std::string_view id, std::int64_t updatedAt);
     DocList DocsInPartition(std::string_view partition) const;

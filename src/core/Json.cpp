@@ -6,6 +6,7 @@
 
 #include "core/JsonNumber.h"
 #include "core/Utf16.h"
+#include "core/Utf8.h"
 
 namespace Tavrel::Core {
 
@@ -95,7 +96,7 @@ void JsonMap::Reindex() {
 
 namespace {
 
-constexpr int kMaxDepth = 64;
+constexpr int kMaxDepth = Json::MaxDepth;
 
 class Reader {
 public:
@@ -391,8 +392,14 @@ void WriteString(std::string& sb, std::string_view s) {
             code = 0xD000 | ((static_cast<unsigned char>(s[i + 1]) & 0x3F) << 6) |
                    (static_cast<unsigned char>(s[i + 2]) & 0x3F);
             width = 3;
-        } else {
+        } else if (std::size_t n = c < 0x80 ? 1 : Utf8::ValidAt(s, i); n > 0) {
+            i += n - 1;
             continue;
+        } else {
+            // Bytes that are no UTF-8 (put by code; the files are decoded when read) are written
+            // as U+FFFD, so that no text this writes is anything but UTF-8.
+            esc = Utf8::Replacement.data();
+            width = Utf8::BadAt(s, i);
         }
         sb.append(s.data() + run, i - run);
         if (esc) {

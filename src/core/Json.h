@@ -30,6 +30,8 @@ public:
 class Json {
 public:
     enum class Kind { Null, Bool, Int, Double, String, List, Map };
+    // The deepest level Parse reads: the top value is at 0, each member one below its container.
+    static constexpr int MaxDepth = 64;
 
     Json() = default;
     Json(std::nullptr_t) {}

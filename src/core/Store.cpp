@@ -1,21 +1,17 @@
 #include "core/Store.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <limits>
-#include <system_error>
 #include <utility>
 
 #include "core/Days.h"
 #include "core/J.h"
 #include "core/LetterOrDigit.h"
 #include "core/Utf16.h"
+#include "core/Utf8.h"
 
 namespace Tavrel::Core {
 
@@ -74,30 +70,26 @@ void ReadLogs(const Json& file, std::vector<LogEntry>& into) {
         if (item.IsMap())
             if (auto e = LogEntry::FromJson(item.AsMap())) into.push_back(std::move(*e));
 }
-
-// Names of the folder's entries in listing order. Whatever sits under a data file's name is
-// listed, so that something in its place that cannot be read is reported, not overwritten.
-std::vector<std::string> ListFiles(const fs::path& root, std::error_code& ec) {
-    std::vector<std::string> names;
-    fs::directory_iterator it(root, ec);
-    for (; !ec && it != fs::directory_iterator(); it.increment(ec)) names.push_back(FileName(it->path()));
-    return names;
-}
 }  // namespace
 
-Store::Store(fs::path root, Db& db, NowFn now) : root_(std::move(root)), db_(db), now_(std::move(now)) {
+Store::Store(fs::path root, Db& db, NowFn now, FileSystem& files)
+    : root_(std::move(root)), db_(db), now_(std::move(now)), fs_(files) {
     if (!now_) now_ = SystemNow;
-    std::error_code ec;
-    fs::create_directories(root_, ec);
-    if (ec) Fail("create", root_, ec.value());
+    if (int err = fs_.MakeFolders(root_.string())) Fail("create", root_, err);
 }
 
 fs::path Store::PhotoDir() {
     fs::path dir = root_ / "photos";
-    std::error_code ec;
-    fs::create_directories(dir, ec);
-    if (ec) Fail("create", dir, ec.value());
+    if (int err = fs_.MakeFolders(dir.string())) Fail("create", dir, err);
     return dir;
+}
+
+// Whatever sits under a data file's name is listed, so that something in its place that cannot be
+// read is reported, not overwritten.
+std::vector<std::string> Store::ListFiles(int& err) {
+    std::vector<std::string> names;
+    err = fs_.List(root_.string(), names);
+    return names;
 }
 
 bool Store::Dirty() const {
@@ -112,62 +104,42 @@ void Store::Fail(std::string_view what, const fs::path& path, int err) {
 
 Store::ReadResult Store::Read(const fs::path& path) {
     const std::string file = path.string();
-    struct stat st {};
-    if (::stat(file.c_str(), &st) != 0) {
-        if (errno != ENOENT) {
-            Fail("read", path, errno);
-            return {ReadState::Unreadable, {}};
-        }
-        // Only an interrupted first write leaves a ".tmp" without its file; it is all there is.
-        std::string tmp = WithSuffix(path, kTmp);
-        if (::stat(tmp.c_str(), &st) != 0) {
-            if (errno == ENOENT) return {ReadState::Missing, {}};
-            Fail("read", tmp, errno);
-            return {ReadState::Unreadable, {}};
-        }
-        if (::rename(tmp.c_str(), file.c_str()) != 0) {
-            Fail("recover", tmp, errno);
-            return {ReadState::Unreadable, {}};
-        }
-        renamed_ = true;
-    }
-
-    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        Fail("read", path, errno);
-        return {ReadState::Unreadable, {}};
-    }
     // LoadAll reads into one buffer that keeps its capacity from file to file: a large block freed
     // after every file would make the allocator sweep all the small ones each time.
     std::string local;
     std::string& text = keepBuffer_ ? buffer_ : local;
-    text.clear();
-    std::size_t size = ::fstat(fd, &st) == 0 && st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0;
-    std::size_t have = 0;
-    for (;;) {
-        if (have == text.size()) text.resize(std::max<std::size_t>(have + 1, std::max(size + 1, have * 2)));
-        ssize_t n = ::read(fd, text.data() + have, text.size() - have);
-        if (n > 0) {
-            have += static_cast<std::size_t>(n);
-        } else if (n == 0) {
-            break;
-        } else if (errno != EINTR) {
-            int err = errno;
-            ::close(fd);
-            Fail("read", path, err);
+    int err = fs_.Read(file, text);
+    if (err == ENOENT) {
+        // Only an interrupted first write leaves a ".tmp" without its file; it is all there is.
+        std::string tmp = WithSuffix(path, kTmp);
+        err = fs_.Rename(tmp, file);
+        if (err == ENOENT) return {ReadState::Missing, {}};
+        if (err != 0) {
+            Fail("recover", tmp, err);
             return {ReadState::Unreadable, {}};
         }
+        renamed_ = true;
+        err = fs_.Read(file, text);
     }
-    ::close(fd);
-    text.resize(have);
+    if (err != 0) {
+        Fail("read", path, err);
+        return {ReadState::Unreadable, {}};
+    }
 
     std::string_view body = text;
     if (body.starts_with("\xEF\xBB\xBF")) body.remove_prefix(3);  // read as UTF-8 text, mark or not
+    std::string decoded;
+    if (!Utf8::IsValid(body)) body = decoded = Utf8::Decode(body);
     Json value = Json::TryParse(body);
     if (!value.IsNull()) return {ReadState::Ok, std::move(value)};
 
-    std::string aside = WithSuffix(path, ".broken-" + std::to_string(now_()));
-    if (::rename(file.c_str(), aside.c_str()) == 0) renamed_ = true;
+    // An earlier quarantine at the same clock reading (a clock that restarts, a fixed one) keeps
+    // its name; this one takes the next free counter. Each taken name is a file, so this ends.
+    const std::string first = WithSuffix(path, ".broken-" + std::to_string(now_()));
+    std::string aside = first;
+    for (std::uint64_t n = 1; (err = fs_.MoveAside(file, aside)) == EEXIST; ++n)
+        aside = first + "-" + std::to_string(n);
+    if (err == 0) renamed_ = true;
     LastError = "broken file: " + FileName(path);
     return {ReadState::Broken, {}};
 }
@@ -175,25 +147,21 @@ Store::ReadResult Store::Read(const fs::path& path) {
 bool Store::Write(const fs::path& path, const Json& value) {
     const std::string text = Json::Write(value);
     const std::string tmp = WithSuffix(path, kTmp);
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        Fail("write", tmp, errno);
+    FileSystem::Handle file = -1;
+    int err = fs_.Create(tmp, file);
+    if (err != 0) {
+        Fail("write", tmp, err);
         return false;
     }
-    int err = 0;
-    std::size_t done = 0;
-    while (done < text.size() && err == 0) {
-        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n >= 0) done += static_cast<std::size_t>(n);
-        else if (errno != EINTR) err = errno;
-    }
+    err = fs_.Write(file, text);
     // The data must be on the disk before the name points at it, or a power cut could leave the
     // new name on an empty file.
-    if (err == 0 && ::fsync(fd) != 0) err = errno;
-    if (::close(fd) != 0 && err == 0) err = errno;
-    if (err == 0 && ::rename(tmp.c_str(), path.string().c_str()) != 0) err = errno;
+    if (err == 0) err = fs_.Sync(file);
+    int closed = fs_.Close(file);
+    if (err == 0) err = closed;
+    if (err == 0) err = fs_.Rename(tmp, path.string());
     if (err != 0) {
-        ::unlink(tmp.c_str());  // a half-written ".tmp" must never be taken for the file later
+        fs_.Remove(tmp);  // a half-written ".tmp" must never be taken for the file later
         Fail("write", path, err);
         return false;
     }
@@ -202,21 +170,15 @@ bool Store::Write(const fs::path& path, const Json& value) {
 }
 
 bool Store::SyncFolder() {
-    int fd = ::open(root_.string().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    int err = 0;
-    if (fd < 0) {
-        err = errno;
-    } else {
-        if (::fsync(fd) != 0) err = errno;
-        ::close(fd);
-    }
-    if (err != 0) {
+    if (int err = fs_.SyncFolder(root_.string())) {
         Fail("sync", root_, err);
         return false;
     }
     renamed_ = false;
     return true;
 }
+
+bool Store::Barrier() { return !renamed_ || SyncFolder(); }
 
 Json Store::ReadJson(const fs::path& path) { return Read(path).value; }
 
@@ -304,9 +266,9 @@ bool Store::WriteMeta(std::int64_t cursor) {
 
 int Store::LoadAll() {
     keepBuffer_ = true;
-    std::error_code ec;
-    std::vector<std::string> names = ListFiles(root_, ec);
-    if (ec) Fail("list", root_, ec.value());
+    int err = 0;
+    std::vector<std::string> names = ListFiles(err);
+    if (err) Fail("list", root_, err);
     std::unordered_set<std::string> present(names.begin(), names.end());
 
     std::vector<std::string> partitions;
@@ -333,7 +295,18 @@ int Store::LoadAll() {
 
     ReadResult meta = Read(PathOf(kMeta));
     if (meta.state == ReadState::Unreadable) unreadable_.insert(std::string(kMeta));
-    else if (meta.state == ReadState::Ok) LoadMeta(meta.value, false);
+    bool intact = meta.state == ReadState::Ok && meta.value.IsMap() && J::List(meta.value.AsMap(), "unsynced");
+    if (intact) {
+        LoadMeta(meta.value, false);
+    } else if (meta.state != ReadState::Missing || count > 0) {
+        // Records without the file that says which of them are unsynced: each counts as unsynced,
+        // since one sent twice is harmless while one taken for synced loses to the service's older
+        // copy. The cursor stays 0, so the next sync pulls everything. A file that can be written
+        // is written again at the next save, or the next start would find nothing to go by.
+        for (const auto& doc : db_.Everything())
+            if (doc->UpdatedAt > 0) db_.Unsynced.insert(Db::Key(doc->Kind, doc->Id));  // 0: never stored
+        if (meta.state != ReadState::Unreadable) metaDirty_ = true;
+    }
 
     ReadResult outbox = Read(PathOf(kOutbox));
     if (outbox.state == ReadState::Unreadable) unreadable_.insert(std::string(kOutbox));
@@ -360,7 +333,7 @@ bool Store::Save() {
     // cursor stays at its saved value until the records it covers are written.
     bool metaFirst = false;
     if (!snapshot.empty()) {
-        metaFirst = Writable(std::string(kMeta)) && WriteMeta(savedCursor_);
+        metaFirst = Writable(std::string(kMeta)) && WriteMeta(savedCursor_) && Barrier();
         if (!metaFirst) ok = false;
     }
 
@@ -408,7 +381,7 @@ bool Store::Save() {
 
     bool metaCurrent = metaFirst && Cursor == savedCursor_;
     if (!metaCurrent && (metaDirty_ || !snapshot.empty())) {
-        if (docsOk && Writable(std::string(kMeta)) && WriteMeta(Cursor)) {
+        if (docsOk && Writable(std::string(kMeta)) && Barrier() && WriteMeta(Cursor)) {
             metaCurrent = true;
         } else {
             ok = false;
@@ -446,7 +419,7 @@ bool Store::Save() {
     }
 
     // Makes the renames themselves durable before Save reports success.
-    if (renamed_ && !SyncFolder()) ok = false;
+    if (!Barrier()) ok = false;
     return ok;
 }
 
@@ -503,8 +476,8 @@ std::vector<LogEntry> Store::RecentLogs(int limit, const Filter& filter) {
     std::vector<LogEntry> out;
     if (limit <= 0) return out;
     std::vector<std::string> months;
-    std::error_code ec;
-    for (const auto& name : ListFiles(root_, ec))
+    int err = 0;
+    for (const auto& name : ListFiles(err))
         if (Matches(name, kLogPrefix, kJson) && name.size() - kJson.size() == 11)
             months.push_back(name.substr(kLogPrefix.size(), 7));
     for (const auto& [month, list] : logMonths_)
@@ -549,13 +522,13 @@ std::string Store::ExportJson() {
 }
 
 void Store::Wipe() {
-    std::error_code ec;
-    for (const auto& name : ListFiles(root_, ec)) {
+    int err = 0;
+    for (const auto& name : ListFiles(err)) {
         std::string_view n = name;
         // An interrupted write's ".tmp" goes too, or the next start would bring the file back.
         if (n.ends_with(kTmp)) n.remove_suffix(kTmp.size());
         bool data = Matches(n, kDocsPrefix, kJson) || Matches(n, kLogPrefix, kJson) || n == kMeta || n == kOutbox;
-        if (data) ::unlink(PathOf(name).string().c_str());  // one that will not go is left
+        if (data) fs_.Remove(PathOf(name).string());  // one that will not go is left
     }
     Outbox.clear();
     logMonths_.clear();

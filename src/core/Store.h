@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/Db.h"
+#include "core/FileSystem.h"
 #include "core/Json.h"
 #include "core/LogEntry.h"
 
@@ -21,7 +22,8 @@ namespace Tavrel::Core {
 // The device files of one user under one root folder: the Db's partitions, the sync bookkeeping
 // ("meta.json"), the outbox of log entries the service has not taken yet, one activity log per UTC
 // month and the photo folder. Files are compact JSON replaced atomically (".tmp", fsync, rename),
-// so a crash leaves either the old or the new file. Failures land in LastError and a false result;
+// so a crash leaves either the old or the new file, and the folder is synced after the renames
+// that later writes depend on (the unsynced keys before the records, those before the cursor). Failures land in LastError and a false result;
 // nothing here throws for a file problem. Main thread only.
 class Store {
 public:
@@ -29,8 +31,10 @@ public:
     using NowFn = std::function<std::int64_t()>;
     using Filter = std::function<bool(const LogEntry&)>;
 
-    // Creates the root folder. `now` gives Unix milliseconds (the system clock when empty).
-    Store(std::filesystem::path root, Db& db, NowFn now = nullptr);
+    // Creates the root folder. `now` gives Unix milliseconds (the system clock when empty); every
+    // file operation goes through `files`.
+    Store(std::filesystem::path root, Db& db, NowFn now = nullptr,
+          FileSystem& files = FileSystem::Disk());
 
     std::deque<LogEntry> Outbox;  // oldest first
     std::int64_t Cursor = 0;      // the service's sync cursor; 0 = never synced
@@ -42,7 +46,9 @@ public:
     bool Dirty() const;
 
     // Reads every partition file (and a ".tmp" left by an interrupted first write), the meta and
-    // the outbox; returns the number of records handed to Db::Load.
+    // the outbox; returns the number of records handed to Db::Load. Every file is read as UTF-8
+    // text, ill-formed bytes becoming U+FFFD. When records load but "meta.json" is missing,
+    // damaged or unreadable, every record counts as unsynced and the cursor stays 0.
     int LoadAll();
     // Writes what changed; true only when every write it attempted succeeded. A failed file stays
     // marked and is tried again by the next Save.
@@ -63,7 +69,8 @@ public:
     // Letters, digits and "-" stay, every other UTF-16 unit becomes "_", so a name can never
     // leave the folder.
     static std::string Safe(std::string_view name);
-    // Null for a missing, unreadable or unparsable file; an unparsable one is moved aside.
+    // Null for a missing, unreadable or unparsable file; an unparsable one is moved aside to its
+    // name + ".broken-" + Unix ms, with "-1", "-2", ... added when an earlier copy holds that name.
     Json ReadJson(const std::filesystem::path& path);
     bool WriteJson(const std::filesystem::path& path, const Json& value);
 
@@ -76,6 +83,8 @@ private:
 
     ReadResult Read(const std::filesystem::path& path);
     bool Write(const std::filesystem::path& path, const Json& value);
+    // Puts the renames done so far on the disk before anything that depends on them is written.
+    bool Barrier();
     void Fail(std::string_view what, const std::filesystem::path& path, int err);
     std::filesystem::path PathOf(std::string_view name) const { return root_ / std::string(name); }
 
@@ -87,12 +96,14 @@ private:
     bool Writable(const std::string& name);
     bool WriteMeta(std::int64_t cursor);
     bool SyncFolder();
+    std::vector<std::string> ListFiles(int& err);
     static bool IsMonthKey(std::string_view month);
     static std::string MonthFile(std::string_view month);
 
     std::filesystem::path root_;
     Db& db_;
     NowFn now_;
+    FileSystem& fs_;
     bool metaDirty_ = false;
     bool outboxDirty_ = false;
     std::int64_t savedCursor_ = 0;  // the cursor "meta.json" holds

@@ -6,6 +6,7 @@
 
 #include "StoreTestUtil.h"
 #include "core/ArgumentNull.h"
+#include "core/ArgumentOutOfRange.h"
 #include "core/Days.h"
 #include "core/Db.h"
 #include "core/Ids.h"
@@ -15,6 +16,7 @@
 using namespace Tavrel::Core;
 using StoreTest::Completion;
 using StoreTest::MakeDoc;
+using StoreTest::Nested;
 
 namespace {
 
@@ -84,6 +86,63 @@ TEST(Db, PutNullNamesTheArgument) {
         EXPECT_EQ(e.Param(), "doc");
     }
     EXPECT_EQ(db.Version(), 0);
+}
+
+// In its partition file a record's data map lies three levels down, and the reader takes nothing
+// below level 64: so 61 levels below the data map is the deepest a record may reach.
+TEST(Db, DataTooDeepForItsFileIsRefused) {
+    struct Row {
+        const char* name;
+        int levels;
+        bool lists, emptyLeaf, fits;
+    };
+    const Row rows[] = {
+        {"61 levels of maps", 61, false, false, true},
+        {"62 levels of maps", 62, false, false, false},
+        {"61 levels through lists", 61, true, false, true},
+        {"62 levels through lists", 62, true, false, false},
+        {"an empty map at level 61", 61, false, true, true},
+        {"an empty list at level 62", 62, true, true, false},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        auto deep = [&] { return std::make_shared<Doc>("task", "t_deep", Nested(r.levels, r.lists, r.emptyLeaf)); };
+        Db db;
+        if (r.fits) {
+            db.Put(deep(), 5);
+            EXPECT_TRUE(db.Get("task", "t_deep"));
+        } else {
+            try {
+                db.Put(deep(), 5);
+                ADD_FAILURE() << "no error";
+            } catch (const ArgumentOutOfRange& e) {
+                EXPECT_EQ(e.Param(), "doc");
+                EXPECT_STREQ(e.what(),
+                             "the data of task/t_deep is nested more than 61 levels deep, deeper than its file can hold");
+            }
+            EXPECT_FALSE(db.Get("task", "t_deep"));
+            EXPECT_TRUE(db.UnsavedPartitions.empty());
+            EXPECT_TRUE(db.Unsynced.empty());
+            EXPECT_EQ(db.Version(), 0);
+        }
+
+        // Nor may a copy from the service or from a file spoil the partition it would be saved in.
+        Db remote;
+        auto copy = deep();
+        copy->UpdatedAt = 9;
+        EXPECT_EQ(remote.ApplyRemote(copy), r.fits);
+        EXPECT_EQ(remote.Get("task", "t_deep") != nullptr, r.fits);
+        Db loaded;
+        loaded.Load(copy);
+        EXPECT_EQ(loaded.Get("task", "t_deep") != nullptr, r.fits);
+    }
+
+    // Data that holds itself is refused at the limit instead of followed for ever.
+    auto data = Json::NewMap();
+    data->Set("self", Json(data));
+    Db db;
+    EXPECT_THROW(db.Put(std::make_shared<Doc>("task", "t_loop", data), 1), ArgumentOutOfRange);
+    data->Remove("self");
 }
 
 TEST(Db, PartitionOf) {

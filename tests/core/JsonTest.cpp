@@ -162,8 +162,11 @@ TEST(JsonWrite, Strings) {
         {"\xF0\x9F\x98\x80", "\"\xF0\x9F\x98\x80\""},
         // A lone surrogate has no UTF-8 form; it goes out as the escape it came in as.
         {"\xED\xA0\xBDz", R"("\ud83dz")"},
-        // Bytes that are not UTF-8 at all pass through untouched.
-        {"\xED\xED\xFF", "\"\xED\xED\xFF\""},
+        // Bytes that are not UTF-8 become U+FFFD, one per maximal ill-formed subpart, so that
+        // nothing written is anything but UTF-8; a surrogate cut short is no surrogate.
+        {"\xED\xED\xFF", "\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\""},
+        {"a\xF1\x80\x80" "b\xC0\xAF\xE2\x82", "\"a\xEF\xBF\xBD" "b\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\""},
+        {"\xED\xA0z\xED\xA0\x80", "\"\xEF\xBF\xBD\xEF\xBF\xBDz\\ud800\""},
     };
     for (const auto& c : cases) EXPECT_EQ(Json::Write(Json(c.value)), c.text) << c.text;
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "StoreTestUtil.h"
+#include "core/ArgumentOutOfRange.h"
 #include "core/Db.h"
 #include "core/Json.h"
 #include "core/Kinds.h"
@@ -177,6 +178,25 @@ TEST_F(StoreFiles, UnparsableFilesAreMovedAside) {
         EXPECT_EQ(Names(root_), (std::set<std::string>{"docs-goal.json", "docs-task.json.broken-1717200000000"}));
         EXPECT_EQ(ReadText(root_ / "docs-task.json.broken-1717200000000"), r.text);
     }
+}
+
+TEST_F(StoreFiles, QuarantineNeverReplacesAnEarlierOne) {
+    // Three damaged copies of one file at one clock reading; a name already taken is skipped.
+    std::filesystem::create_directories(root_);
+    const std::string stem = "docs-task.json.broken-1717200000000";
+    WriteText(root_ / (stem + "-2"), "kept");
+    for (const char* text : {"{", "[1,", "nul"}) {
+        WriteText(root_ / "docs-task.json", text);
+        Db db;
+        Store store(root_, db, FixedNow());
+        store.LoadAll();
+        EXPECT_EQ(store.LastError, "broken file: docs-task.json");
+    }
+    EXPECT_EQ(Names(root_), (std::set<std::string>{stem, stem + "-1", stem + "-2", stem + "-3"}));
+    EXPECT_EQ(ReadText(root_ / stem), "{");
+    EXPECT_EQ(ReadText(root_ / (stem + "-1")), "[1,");
+    EXPECT_EQ(ReadText(root_ / (stem + "-2")), "kept");
+    EXPECT_EQ(ReadText(root_ / (stem + "-3")), "nul");
 }
 
 TEST_F(StoreFiles, WrongShapesAreSkippedQuietly) {
@@ -373,6 +393,122 @@ TEST_F(StoreFiles, CursorWaitsForTheRecordsItCovers) {
     std::filesystem::remove(root_ / "docs-task.json");
     EXPECT_TRUE(store.Save());
     EXPECT_EQ(ReadText(root_ / "meta.json"), R"({"v":1,"cursor":77,"unsynced":["task/t_1"]})");
+}
+
+TEST_F(StoreFiles, LostMetaMakesEveryRecordUnsynced) {
+    struct Row {
+        const char* name;
+        const char* text;  // null: no file; "/": a folder in its place
+        const char* error;
+        bool rewritten;  // the next save writes a new meta.json
+    };
+    const Row rows[] = {
+        {"broken", "{\"v\":1,\"cursor\":50,\"unsyn", "broken file: meta.json", true},
+        {"null", "null", "broken file: meta.json", true},
+        {"not an object", "[\"task/t_a\"]", "", true},
+        {"no unsynced list", R"({"v":1,"cursor":50})", "", true},
+        {"missing beside records", nullptr, "", true},
+        {"unreadable", "/", "read meta.json: Is a directory", false},
+    };
+    const std::unordered_set<std::string> all{"task/t_a", "task/t_b", "completion/c_t_a_2024-05-01"};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        std::filesystem::remove_all(root_);
+        {
+            Db db;
+            Store store(root_, db, FixedNow());
+            db.Put(MakeDoc("task", "t_a"), 10);
+            db.Put(MakeDoc("task", "t_b"), 10);
+            db.Delete("task", "t_b", 11);
+            db.Put(Completion("t_a", "2024-05-01"), 12);
+            db.MarkSynced("task", "t_a", 10);
+            db.MarkSynced("completion", "c_t_a_2024-05-01", 12);
+            store.Cursor = 50;
+            store.MarkMetaDirty();
+            ASSERT_TRUE(store.Save());
+        }
+        std::filesystem::remove(root_ / "meta.json");
+        if (r.text && std::string(r.text) == "/") std::filesystem::create_directories(root_ / "meta.json");
+        else if (r.text) WriteText(root_ / "meta.json", r.text);
+
+        // Twice: a start that ends before any save must not find the records synced either.
+        for (int start = 0; start < 2; ++start) {
+            SCOPED_TRACE(start);
+            Db db;
+            Store store(root_, db, FixedNow());
+            EXPECT_EQ(store.LoadAll(), 3);
+            EXPECT_EQ(store.LastError, start == 0 || !r.rewritten ? r.error : "");
+            EXPECT_EQ(db.Unsynced, all);
+            EXPECT_EQ(store.Cursor, 0);
+            EXPECT_EQ(store.Dirty(), r.rewritten);
+        }
+        Db db;
+        Store store(root_, db, FixedNow());
+        store.LoadAll();
+        EXPECT_TRUE(store.Save());
+        if (!r.rewritten) continue;
+        std::string meta = ReadText(root_ / "meta.json");
+        EXPECT_TRUE(meta.starts_with(R"({"v":1,"cursor":0,"unsynced":[)")) << meta;
+        Db again;
+        Store last(root_, again, FixedNow());
+        last.LoadAll();
+        EXPECT_EQ(again.Unsynced, all);
+        EXPECT_FALSE(last.Dirty());
+    }
+}
+
+TEST_F(StoreFiles, TooDeepARecordIsRefusedAndTheRestAreSaved) {
+    Db db;
+    Store store(root_, db, FixedNow());
+    db.Put(MakeDoc("task", "t_1", R"({"title":"Read"})"), 1);
+    db.Put(std::make_shared<Doc>("task", "t_edge", Nested(61)), 2);
+    EXPECT_THROW(db.Put(std::make_shared<Doc>("task", "t_deep", Nested(62)), 3), ArgumentOutOfRange);
+    ASSERT_TRUE(store.Save()) << store.LastError;
+
+    // The record at the edge is as deep as the reader goes: one level more and the file is lost.
+    const std::string text = ReadText(root_ / "docs-task.json");
+    EXPECT_TRUE(Json::ParseObject(text));
+    std::string deeper = text;
+    deeper.replace(deeper.find(R"({"a":1})"), 7, R"({"a":{"a":1}})");
+    EXPECT_FALSE(Json::ParseObject(deeper));
+
+    Db fresh;
+    Store again(root_, fresh, FixedNow());
+    EXPECT_EQ(again.LoadAll(), 2);
+    EXPECT_EQ(again.LastError, "");
+    EXPECT_EQ(Json::Write(Json(fresh.Get("task", "t_edge")->Data)), Json::Write(Json(Nested(61))));
+    EXPECT_EQ(fresh.Get("task", "t_1")->S("title"), "Read");
+    EXPECT_FALSE(fresh.Get("task", "t_deep"));
+}
+
+TEST_F(StoreFiles, FilesAreReadAsUtf8Text) {
+    // Bytes that are no UTF-8 in a title and a key, beside a lone surrogate written as its escape.
+    std::filesystem::create_directories(root_);
+    WriteText(root_ / "docs-task.json",
+              "{\"v\":1,\"partition\":\"task\",\"docs\":[{\"kind\":\"task\",\"id\":\"t_1\",\"updatedAt\":5,"
+              "\"data\":{\"title\":\"ab\xE2\x82\xFF\",\"\xC0k\":1,\"lone\":\"\\ud800\"}}]}");
+    WriteText(root_ / "log-2024-06.json", "{\"v\":1,\"logs\":[{\"id\":\"l_1\",\"type\":\"x\xF0\x9F\"}]}");
+    Db db;
+    Store store(root_, db, FixedNow());
+    EXPECT_EQ(store.LoadAll(), 1);
+    DocPtr t = db.Get("task", "t_1");
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->S("title"), "ab\xEF\xBF\xBD\xEF\xBF\xBD");
+    EXPECT_EQ(t->I("\xEF\xBF\xBDk"), 1);
+    EXPECT_EQ(store.LogMonth("2024-06").at(0).Type, "x\xEF\xBF\xBD");
+
+    auto edit = t->Copy();
+    edit->Set("done", true);
+    db.Put(edit, 6);
+    store.AppendLog(Entry("l_2", kNow));
+    ASSERT_TRUE(store.Save());
+    EXPECT_EQ(ReadText(root_ / "docs-task.json"),
+              "{\"v\":1,\"partition\":\"task\",\"docs\":[{\"kind\":\"task\",\"id\":\"t_1\",\"updatedAt\":6,"
+              "\"createdAt\":6,\"deleted\":false,\"data\":{\"title\":\"ab\xEF\xBF\xBD\xEF\xBF\xBD\","
+              "\"\xEF\xBF\xBDk\":1,\"lone\":\"\\ud800\",\"done\":true}}]}");
+    EXPECT_EQ(ReadText(root_ / "log-2024-06.json"),
+              "{\"v\":1,\"logs\":[{\"id\":\"l_1\",\"at\":0,\"type\":\"x\xEF\xBF\xBD\",\"day\":\"\",\"data\":{}},"
+              "{\"id\":\"l_2\",\"at\":1717200000000,\"type\":\"task.done\",\"day\":\"2024-06-01\",\"data\":{\"n\":1}}]}");
 }
 
 TEST_F(StoreFiles, UnreadablePartitionIsKeptUntilItReads) {

@@ -35,6 +35,27 @@ inline DocPtr Completion(std::string_view task, std::string_view day) {
     return doc;
 }
 
+// Data whose deepest value lies `levels` below the data map: {"a":{"a":...{"a":1}}}, or with lists
+// inside ({"a":[[...[1]]]}); with `emptyLeaf` the deepest value is an empty container instead of 1.
+inline Tavrel::Core::MapPtr Nested(int levels, bool lists = false, bool emptyLeaf = false) {
+    using Tavrel::Core::Json;
+    Json value = emptyLeaf ? (lists ? Json(Json::NewList()) : Json(Json::NewMap())) : Json(1);
+    for (int i = 1; i < levels; ++i) {
+        if (lists) {
+            auto list = Json::NewList();
+            list->push_back(value);
+            value = Json(list);
+        } else {
+            auto map = Json::NewMap();
+            map->Set("a", value);
+            value = Json(map);
+        }
+    }
+    auto data = Json::NewMap();
+    data->Set("a", value);
+    return data;
+}
+
 // A fresh folder per test; the store's root "tavrel" lies inside it.
 class TempFolder : public ::testing::Test {
 protected:

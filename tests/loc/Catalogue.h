@@ -1,7 +1,8 @@
 #pragma once
-// The compiled text catalogue as the catalogue tests read it, and the writing rules that the
-// Persian and Japanese texts keep. Each rule is a small predicate with a name, so that a failure
-// says which rule a text breaks and the rule tests can prove each one on its own bad examples.
+// The compiled text catalogue as the catalogue tests read it, the writing rules that the texts of
+// each language keep and the terms that every language says with one word. Each rule is a small
+// predicate with a name, so that a failure says which rule a text breaks and the rule tests can
+// prove each one on its own bad examples.
 #include <cctype>
 #include <initializer_list>
 #include <regex>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "loc/TextData.h"
+#include "quillset/QuillBidi.h"
 
 namespace Catalogue {
 
@@ -59,6 +61,19 @@ inline std::u32string CodePoints(std::string_view s) {
     return out;
 }
 
+inline std::u16string Utf16(std::string_view s) {
+    std::u16string out;
+    for (char32_t c : CodePoints(s)) {
+        if (c < 0x10000) {
+            out.push_back(static_cast<char16_t>(c));
+        } else {
+            out.push_back(static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)));
+            out.push_back(static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
+        }
+    }
+    return out;
+}
+
 inline std::set<std::string> Placeholders(std::string_view text) {
     static const std::regex name(R"(\{([A-Za-z]+)\})");
     std::set<std::string> names;
@@ -82,13 +97,62 @@ inline std::string Prose(std::string_view text) {
 }
 
 // A writing rule: the language whose texts it reads, a short id, the fault it finds and whether a
-// text (of the given key) has that fault.
+// text (of the given key) has that fault; a rule with a detail says what in the text is wrong.
 struct Rule {
     const char* lang;
     const char* id;
     const char* fault;
     bool (*broken)(std::string_view key, std::string_view text);
+    std::string (*detail)(std::string_view text) = nullptr;
 };
+
+// A word that the catalogue says another way in the same language: the pattern that finds it, the
+// word to use and a text that holds it, which the rule must catch.
+struct Variant {
+    const char* lang;
+    const char* pattern;
+    const char* word;
+    const char* example;
+};
+
+inline const std::vector<Variant>& Variants() {
+    static const std::vector<Variant> all = {
+        {"fa", "پاداش", "جایزه (a reward)", "پاداش امروز"},
+        {"fa", "آپلود", "بارگذاری (an upload)", "آپلود عکس"},
+        {"fa", "آلارم", "زنگ (an alarm)", "آلارم جدید"},
+        {"ja", "フリーズ", "お守り (the streak freeze)", "使えるフリーズ"},
+        {"ja", "フリー", "やめて{n}日 (days without the habit)", "7日間フリー"},
+        {"ja", "クリーン", "やめられた日 (a day without the habit)", "クリーンな日"},
+        {"ja", "静かな時間", "通知オフの時間 (quiet hours)", "静かな時間を追加"},
+        {"ja", "証拠の写真|写真での証明", "証拠写真 (a proof photo)", "証拠の写真が必要です"},
+        {"ja", "電池", "バッテリー", "電池の制限なし"},
+        {"ja", "いっしょ", "一緒", "いっしょに集中"},
+        {"ja", "ひとつ", "一つ", "次のひとつ"},
+        {"ja", "リマインド(?!ー)", "声かけ (a nudge; a reminder is リマインダー)", "毎日のリマインド"},
+        {"en", "\\b(log ?in|login|log out)\\b", "sign in, sign out", "Log in to sync"},
+        {"en", "\\bcolor", "colour", "Color"},
+        {"en", "\\bquits\\b", "what you are quitting", "Include my quits"},
+    };
+    return all;
+}
+
+inline std::regex VariantPattern(const Variant& v) {
+    const bool english = std::string_view(v.lang) == "en";
+    return std::regex(v.pattern, english ? std::regex::ECMAScript | std::regex::icase : std::regex::ECMAScript);
+}
+
+// The first variant of the language that the text holds, or null.
+inline const Variant* VariantIn(std::string_view lang, std::string_view text) {
+    static const std::vector<std::regex> patterns = [] {
+        std::vector<std::regex> out;
+        for (const Variant& v : Variants()) out.push_back(VariantPattern(v));
+        return out;
+    }();
+    const std::string s(text);
+    for (size_t i = 0; i < Variants().size(); ++i)
+        if (lang == Variants()[i].lang && std::regex_search(s, patterns[i])) return &Variants()[i];
+    return nullptr;
+}
 
 namespace rules {
 
@@ -210,6 +274,63 @@ inline bool JaLatin(std::string_view key, std::string_view text) {
     return LatinLeft(key, text, {"Tavrel", "XP", "OK", "SNS", "Web", "Google", "Duolingo", "mini_pell"});
 }
 
+// Placeholders that are always filled with a number, which Persian writes in its own digits: those
+// carry no direction, so a line may begin with them.
+inline bool NumberPlaceholder(std::u16string_view name) {
+    for (std::u16string_view n : {u"n", u"a", u"b", u"done", u"total", u"left", u"percent", u"coins", u"days", u"xp",
+                                  u"s", u"m"})
+        if (name == n) return true;
+    return false;
+}
+
+// A paragraph takes its direction from its first strong character. When that may come from a value
+// the user typed (a task, a name) or from a Latin word, a Persian line would lay out left to right
+// with a Latin value, so it must begin with a right-to-left mark. A text without a Persian letter
+// of its own (the product name, a bare placeholder) takes the direction of what it shows.
+inline bool FaOpensLeftToRight(std::string_view, std::string_view text) {
+    using Quillset::QuillBidi;
+    using Quillset::QuillBidiClass;
+    const std::u16string t = Utf16(text);
+    if (!t.empty() && t.front() == QuillBidi::RightToLeftMark) return false;
+    const auto strongRtl = [&t](size_t i) {
+        const QuillBidiClass c = QuillBidi::ClassifyAt(t, static_cast<std::int32_t>(i));
+        return c == QuillBidiClass::R || c == QuillBidiClass::AL;
+    };
+    bool persian = false;
+    for (size_t i = 0; i < t.size(); ++i) persian |= strongRtl(i);
+    if (!persian) return false;
+    for (size_t i = 0; i < t.size(); ++i) {
+        if (t[i] == u'{') {
+            const size_t close = t.find(u'}', i);
+            if (close == std::u16string::npos) return false;
+            if (!NumberPlaceholder(std::u16string_view(t).substr(i + 1, close - i - 1))) return true;
+            i = close;
+            continue;
+        }
+        if (strongRtl(i)) return false;
+        if (QuillBidi::ClassifyAt(t, static_cast<std::int32_t>(i)) == QuillBidiClass::L) return true;
+    }
+    return false;
+}
+inline bool FaStrayMark(std::string_view, std::string_view text) {
+    const std::u16string t = Utf16(text);
+    const size_t at = t.find_first_of(u"\u200E\u200F");
+    return at != std::u16string::npos && (at > 0 || t[0] != Quillset::QuillBidi::RightToLeftMark ||
+                                           t.find_first_of(u"\u200E\u200F", 1) != std::u16string::npos);
+}
+
+inline bool FaVariant(std::string_view, std::string_view text) { return VariantIn("fa", text); }
+inline bool JaVariant(std::string_view, std::string_view text) { return VariantIn("ja", text); }
+inline bool EnVariant(std::string_view, std::string_view text) { return VariantIn("en", text); }
+template <const char* Lang>
+std::string UseInstead(std::string_view text) {
+    const Variant* v = VariantIn(Lang, text);
+    return v ? std::string("say ") + v->word : std::string();
+}
+inline constexpr char kFa[] = "fa";
+inline constexpr char kJa[] = "ja";
+inline constexpr char kEn[] = "en";
+
 }  // namespace rules
 
 inline const std::vector<Rule>& Rules() {
@@ -224,11 +345,17 @@ inline const std::vector<Rule>& Rules() {
         {"fa", "fa.latin", "Latin letters (only the product name stays in Latin)", rules::FaLatin},
         {"fa", "fa.partApart", "prefix or suffix written apart (needs U+200C)", rules::FaPartApart},
         {"fa", "fa.joinedPrefix", "\"می\" run into its verb (needs U+200C)", rules::FaJoinedPrefix},
+        {"fa", "fa.opensLeftToRight", "may open left to right with a Latin value (needs U+200F first)",
+         rules::FaOpensLeftToRight},
+        {"fa", "fa.strayMark", "a direction mark other than one U+200F at the start", rules::FaStrayMark},
+        {"fa", "fa.variant", "a word the catalogue says another way", rules::FaVariant, rules::UseInstead<rules::kFa>},
         {"ja", "ja.wideDigit", "full-width digit (numbers take ASCII digits)", rules::JaWideDigit},
         {"ja", "ja.wideLine", "a line that takes full-width digits has an ASCII digit or none", rules::JaWideLineDigits},
         {"ja", "ja.punctuation", "ASCII punctuation (Japanese takes full-width punctuation)", rules::JaPunctuation},
         {"ja", "ja.quotes", "English quotes (Japanese takes 「」)", rules::JaQuotes},
         {"ja", "ja.latin", "Latin letters (an English word left untranslated)", rules::JaLatin},
+        {"ja", "ja.variant", "a word the catalogue says another way", rules::JaVariant, rules::UseInstead<rules::kJa>},
+        {"en", "en.variant", "a word the catalogue says another way", rules::EnVariant, rules::UseInstead<rules::kEn>},
     };
     return all;
 }
@@ -237,7 +364,87 @@ inline const std::vector<Rule>& Rules() {
 inline std::vector<std::string> Faults(std::string_view lang, std::string_view key, std::string_view text) {
     std::vector<std::string> faults;
     for (const Rule& r : Rules())
-        if (lang == r.lang && r.broken(key, text)) faults.emplace_back(r.fault);
+        if (lang == r.lang && r.broken(key, text)) faults.push_back(std::string(r.fault) + (r.detail ? ": " + r.detail(text) : ""));
+    return faults;
+}
+
+// A thing that every language names with one word: the English pattern that finds it (whole words,
+// any case) and the patterns its Persian and Japanese texts must then hold (null: no one word).
+// Longer terms stand first and take their words out of the English text, so "streak freeze" asks
+// for the freeze's words and not for the streak's.
+struct Term {
+    const char* en;
+    const char* fa;
+    const char* ja;
+};
+
+inline const std::vector<Term>& Terms() {
+    static const std::vector<Term> all = {
+        {"clean[ -]streak|clean", "پاک", "やめ"},
+        {"days?[ -]free", "رهایی", "やめ"},
+        {"quit\\w*", "ترک", "やめ"},
+        {"streak freezes?|freezes?", "محافظ", "お守り"},
+        {"streaks?", "زنجیره", "連続"},
+        {"proof photos?", "عکس مدرک", "証拠写真"},
+        {"bonus", "امتیاز اضافه", "ボーナス"},
+        {"quiet hours", "سکوت", "通知オフの時間"},
+        {"nudges?", "تلنگر", "声かけ"},
+        {"check-ins?|checked in", "حال", "チェックイン"},
+        {"alarms?", "زنگ", "アラーム"},
+        {"badges?", "نشان", "バッジ"},
+        {"chests?", "صندوقچه", "宝箱"},
+        {"missions?", "مأموریت", "ミッション"},
+        {"rewards?", "جایزه", "ごほうび"},
+        {"leaderboard", "جدول رتبه", "ランキング"},
+        {"reminders?", "یادآوری", "リマインダー"},
+        {"focus\\w*", "تمرکز", "集中"},
+        {"goals?", "هدف", "目標"},
+        {"urges?", "وسوسه", "誘惑"},
+        {"perfect days?", "روز(های)? کامل", "パーフェクトデー"},
+        {"good days?", "روز(های)? خوب", "いい日"},
+        {"slip\\w*", "لغز", "つまず"},
+        {"buildings?", "ساختم(ا|و)ن", "建物"},
+        {"ruins?", "ویران", "廃墟"},
+        {"coins?", "سکه", "コイン"},
+        {"level", "سطح", "レベル"},
+        {"gems?", "الماس", "ジェム"},
+        {"xp", "امتیاز", "XP"},
+        {"tasks?", "کار", "タスク"},
+        {"photos?", "عکس", "写真"},
+        {"mini pell", "مینی پل", "ミニペル"},
+    };
+    return all;
+}
+
+inline const std::vector<std::regex>& TermPatterns() {
+    static const std::vector<std::regex> all = [] {
+        std::vector<std::regex> out;
+        for (const Term& t : Terms()) out.emplace_back("\\b(" + std::string(t.en) + ")\\b", std::regex::icase);
+        return out;
+    }();
+    return all;
+}
+
+// The terms of the English text that the Persian or Japanese text does not say with the term's word,
+// as "lang: english word (say ...)". Placeholders are no words; the credits quote names as written.
+inline std::vector<std::string> TermFaults(std::string_view key, std::string_view en, std::string_view fa,
+                                           std::string_view ja) {
+    std::vector<std::string> faults;
+    if (key == "set.creditsText") return faults;
+    static const std::regex names(R"(\{[A-Za-z]+\})");
+    std::string english = std::regex_replace(std::string(en), names, " ");
+    const std::string persian(fa), japanese(ja);
+    for (size_t i = 0; i < Terms().size(); ++i) {
+        const Term& term = Terms()[i];
+        std::smatch found;
+        if (!std::regex_search(english, found, TermPatterns()[i])) continue;
+        const std::string word = found.str();
+        english = std::regex_replace(english, TermPatterns()[i], " ");
+        if (term.fa && !std::regex_search(persian, std::regex(term.fa)))
+            faults.push_back("fa: \"" + word + "\" (say " + term.fa + ")");
+        if (term.ja && !std::regex_search(japanese, std::regex(term.ja)))
+            faults.push_back("ja: \"" + word + "\" (say " + term.ja + ")");
+    }
     return faults;
 }
 

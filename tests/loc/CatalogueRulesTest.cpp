@@ -1,9 +1,10 @@
-// Each writing rule of the catalogue checker catches its fault, and the texts its exemptions are for
-// keep every rule.
+// Each writing rule of the catalogue checker catches its fault, the texts its exemptions are for keep
+// every rule, and the term check finds a thing said with another word.
 #include <gtest/gtest.h>
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "Catalogue.h"
 
@@ -47,6 +48,13 @@ const Bad kBad[] = {
     {"ja.quotes", "k", "“完了”"},
     {"ja.quotes", "k", "\"完了\""},
     {"ja.latin", "k", "Doneしました"},
+    {"fa.opensLeftToRight", "k", "{task}: ۳ روز رهایی!"},
+    {"fa.opensLeftToRight", "k", "«{name}» حذف می‌شود."},
+    {"fa.opensLeftToRight", "k", "+{n} «{name}» ساخته شد"},  // a number has no direction, so the name decides
+    {"fa.opensLeftToRight", "k", "Tavrel یادت می‌اندازد."},
+    {"fa.strayMark", "k", "سلام \u200F{name}"},
+    {"fa.strayMark", "k", "\u200F\u200F{name} آمد"},
+    {"fa.strayMark", "k", "\u200E{name} آمد"},
 };
 
 struct Fine {
@@ -57,10 +65,10 @@ struct Fine {
 };
 
 const Fine kFine[] = {
-    {"a name and a prefix", "fa", "k", "«{name}» حذف می‌شود."},
+    {"a name and a prefix", "fa", "k", "\u200F«{name}» حذف می‌شود."},
     {"a version number", "fa", "k", "نسخهٔ 1.0.2"},
     {"the service host", "fa", "k", "در سایتت (tavrel.example/Tavrel)"},
-    {"a suffix after a placeholder", "fa", "k", "{day}\u200Cها"},
+    {"a suffix after a placeholder", "fa", "k", "زمان‌ها: {day}\u200Cها"},
     {"the mascot's name", "fa", "k", "مینی پل منتظرته"},
     {"the spoken \"comes\"", "fa", "k", "هه‌هه، قلقلکم میاد!"},
     {"the product name", "fa", "k", "سلام از طرف Tavrel!"},
@@ -70,6 +78,12 @@ const Fine kFine[] = {
     {"XP and the web", "ja", "k", "+{n} XP、Webで見る"},
     {"a wide line", "ja", "line.streak_7", "７日連続！"},
     {"the credits' names", "ja", "set.creditsText", "3Dモデル：「mini waffle」（Brenlow）"},
+    {"a number first", "fa", "k", "{n} روز پیش"},
+    {"a Persian word before the name", "fa", "k", "با {email} وارد شده‌ای"},
+    {"the product name alone", "fa", "app.name", "Tavrel"},
+    {"a bare placeholder", "fa", "k", "{day}"},
+    {"a reminder is no nudge", "ja", "k", "リマインダーを追加"},
+    {"sign in", "en", "k", "Sign in to sync"},
 };
 
 }  // namespace
@@ -84,6 +98,17 @@ TEST(CatalogueRules, EachRuleCatchesItsBadExamples) {
         EXPECT_TRUE(it->second->broken(b.key, b.text)) << b.rule << " misses " << b.text;
         ++examples[b.rule];
     }
+    // Every variant's own example is caught by its language's rule, which names the word to use.
+    for (const Catalogue::Variant& v : Catalogue::Variants()) {
+        const std::string id = std::string(v.lang) + ".variant";
+        const auto faults = Catalogue::Faults(v.lang, "k", v.example);
+        EXPECT_TRUE(byId.contains(id) && byId[id]->broken("k", v.example)) << id << " misses " << v.example;
+        EXPECT_EQ(faults.size(), 1u) << v.example;
+        if (!faults.empty()) {
+            EXPECT_NE(faults[0].find(v.word), std::string::npos) << faults[0];
+        }
+        ++examples[id];
+    }
     for (const auto& [id, rule] : byId) EXPECT_GT(examples[id], 0) << id << " has no bad example";
 }
 
@@ -91,4 +116,35 @@ TEST(CatalogueRules, ExemptionsKeepEveryRule) {
     for (const Fine& f : kFine)
         for (const std::string& fault : Catalogue::Faults(f.lang, f.key, f.text))
             ADD_FAILURE() << f.what << ": " << fault << ": " << f.text;
+}
+
+namespace {
+
+struct TermCase {
+    const char* what;
+    const char* en;
+    const char* fa;
+    const char* ja;
+    std::vector<std::string> faults;  // the languages at fault, in order
+};
+
+const TermCase kTermCases[] = {
+    {"the freeze said as the app freezing", "Streak freeze", "محافظ زنجیره", "フリーズ", {"ja"}},
+    {"a bonus called a reward", "Photo bonus +{n}", "جایزهٔ عکس +{n}", "写真ボーナス +{n}", {"fa"}},
+    {"days free in katakana", "{n} days free!", "{n} روز رهایی!", "{n}日間フリー！", {"ja"}},
+    {"a nudge called a reminder", "Daily nudges", "تلنگرهای روزانه", "毎日のリマインド", {"ja"}},
+    {"both languages off", "Quiet hours", "ساعت‌های آرام", "静かな時間", {"fa", "ja"}},
+    {"a placeholder is no word", "Time for “{task}”!", "وقت «{task}» رسیده!", "「{task}」の時間です！", {}},
+    {"the freeze takes the streak's word with it", "Streak freeze", "محافظ زنجیره", "お守り", {}},
+    {"a Persian plural", "Perfect days", "روزهای کامل", "パーフェクトデー", {}},
+};
+
+}  // namespace
+
+TEST(CatalogueRules, TermsCatchAThingSaidWithAnotherWord) {
+    for (const TermCase& c : kTermCases) {
+        std::vector<std::string> langs;
+        for (const std::string& fault : Catalogue::TermFaults("k", c.en, c.fa, c.ja)) langs.push_back(fault.substr(0, 2));
+        EXPECT_EQ(langs, c.faults) << c.what;
+    }
 }

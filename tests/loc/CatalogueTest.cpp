@@ -1,5 +1,6 @@
 // The catalogue checker: the shape of the compiled catalogue, every text written in all three
-// languages with the same placeholders, and the writing rules of each language over every text.
+// languages with the same placeholders, the writing rules of each language over every text and the
+// terms that every language says with one word.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -89,6 +90,10 @@ TEST(Catalogue, TextsKeepTheirShape) {
             const std::string rest = std::regex_replace(std::string(text), placeholder, "");
             EXPECT_EQ(rest.find_first_of("{}"), std::string::npos) << where << ": stray brace in " << text;
             EXPECT_EQ(Catalogue::Placeholders(text), english) << where << ": placeholders differ from the English text: " << text;
+            // Only Persian lines need a direction mark; English and Japanese run left to right.
+            if (std::string_view(lang.code) != "fa") {
+                EXPECT_EQ(Catalogue::Utf16(text).find_first_of(u"\u200E\u200F"), std::u16string::npos) << where << ": direction mark";
+            }
         }
     }
 }
@@ -100,6 +105,23 @@ TEST(Catalogue, EveryTextKeepsItsLanguagesWritingRules) {
             for (const std::string& fault : Catalogue::Faults(lang.code, x.texts->Key, text))
                 ADD_FAILURE() << Where(x, lang.code) << ": " << fault << ": " << text;
         }
+}
+
+TEST(Catalogue, TermsAreSaidWithOneWordInEveryLanguage) {
+    for (const Entry& x : Entries())
+        for (const std::string& fault : Catalogue::TermFaults(x.texts->Key, x.texts->En, x.texts->Fa, x.texts->Ja))
+            ADD_FAILURE() << Where(x, "en") << ": " << fault << ": " << x.texts->En << " | " << x.texts->Fa << " | " << x.texts->Ja;
+}
+
+TEST(Catalogue, EveryTermIsOneTheCatalogueUses) {
+    // A term that no English text holds checks nothing, most likely because its pattern is mistyped.
+    static const std::regex placeholder(R"(\{[A-Za-z]+\})");
+    for (size_t i = 0; i < Catalogue::Terms().size(); ++i) {
+        bool used = false;
+        for (const Entry& x : Entries())
+            used |= std::regex_search(std::regex_replace(std::string(x.texts->En), placeholder, " "), Catalogue::TermPatterns()[i]);
+        EXPECT_TRUE(used) << Catalogue::Terms()[i].en;
+    }
 }
 
 TEST(Catalogue, WeekdayForms) {

@@ -58,6 +58,7 @@ TEST_F(ParityErrors, BadInputStopsTheRunAndWritesNothing) {
         {"no cases", "{\"docs\": []}", "\"cases\" is missing or not an array"},
         {"case not an object", "{\"docs\": [], \"cases\": [{\"now\": 0}, null, 7]}",
          "cases[2] is neither an object nor null"},
+        {"bytes that are no UTF-8", "{\"docs\": [\xE2\x82 1]}", "JSON: unexpected '\xEF\xBF\xBD' at 10"},
         {"case a list", "{\"docs\": [], \"cases\": [[]]}", "cases[0] is neither an object nor null"},
         {"now beyond the calendar", "{\"docs\": [], \"cases\": [{\"now\": 9223372036854775807}]}",
          "cases[0]: now 9223372036854775807 lies beyond"},
@@ -119,6 +120,16 @@ TEST_F(ParityErrors, ASuccessfulRunReplacesTheOutput) {
     ASSERT_EQ(run.Code, 0) << run.Err;
     EXPECT_EQ(ReadFile(out), "{\"offsetMinutes\":210,\"docs\":[],\"cases\":[]}");
     EXPECT_THAT(Leftovers(), ::testing::IsEmpty());
+}
+
+TEST_F(ParityErrors, OutputIsUtf8WhateverTheInputHeld) {
+    fs::path in = dir_ / "in.json", out = dir_ / "out.json";
+    // A byte-order mark, stray bytes and a lone surrogate's escape: the docs go back as they were
+    // read, as UTF-8 text.
+    WriteFile(in, "\xEF\xBB\xBF{\"docs\": [{\"title\": \"a\xFF\x62\", \"s\": \"\\ud800\"}], \"cases\": []}");
+    Outcome run = RunCommand({in.string(), out.string()}, dir_ / "err.txt");
+    ASSERT_EQ(run.Code, 0) << run.Err;
+    EXPECT_EQ(ReadFile(out), "{\"offsetMinutes\":0,\"docs\":[{\"title\":\"a\xEF\xBF\xBD\x62\",\"s\":\"\\ud800\"}],\"cases\":[]}");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "platform/Object.h"
 #include "platform/Texture.h"
 #include "platform/demo/Demo.h"
+#include "PlacedImage.h"
 
 namespace Tavrel::Platform {
 namespace {
@@ -21,14 +22,7 @@ struct DrawTest : ::testing::Test {
     Object* canvas = d.Scene().Create("Canvas");
     void SetUp() override { canvas->Add<Canvas>()->Reference = {200, 200}; }
     Image* Box(Rect r, Color c, Object* parent = nullptr) {
-        Object* o = d.Scene().Create("Box", parent ? parent : canvas);
-        o->Rt().SetAnchors({0, 1}, {0, 1});
-        o->Rt().Pivot = {0, 1};
-        o->Rt().Position = {r.X, -r.Y};
-        o->Rt().SizeDelta = {r.W, r.H};
-        Image* img = o->Add<Image>();
-        img->Color = c;
-        return img;
+        return PlacedImage(d.Scene(), parent ? parent : canvas, r, c);
     }
     Frame::Rgba At(int x, int y) { return d.LastFrame().Pixel(x, y); }
     bool Red(int x, int y) { return At(x, y) == Frame::Rgba{255, 0, 0, 255}; }

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "core/Utf8.h"
 #include "parity/Program.h"
 
 namespace Tavrel::Parity {
@@ -73,7 +74,12 @@ std::string TextFile::Read(const std::string& path) {
         text.append(buffer, static_cast<std::size_t>(n));
     }
     ::close(fd);
-    return text;
+    // Read as UTF-8 text, as the store reads its files: a mark at the start goes, bytes that are no
+    // UTF-8 become U+FFFD, so the output written from it is UTF-8 whatever the input held.
+    std::string_view body = text;
+    if (body.starts_with("\xEF\xBB\xBF")) body.remove_prefix(3);
+    if (body.size() == text.size() && Core::Utf8::IsValid(body)) return text;
+    return Core::Utf8::Decode(body);
 }
 
 void TextFile::Replace(const std::string& path, const std::string& text) {
