@@ -100,9 +100,20 @@ private:
         using M = ScheduledTask::Mark;
         const std::int32_t todoDone = s.Pattern == K::Todo ? s.TodoDone(db) : Days::Invalid;
         const bool everyDay = s.Pattern == K::Daily || s.Pattern == K::PerWeek || s.Pattern == K::Todo;
+        // A monthly task's calendar date steps with the days and is converted once a month.
+        CalendarDate date;
+        bool dated = false;
+        auto monthly = [&](std::int32_t day) {
+            if (s.MonthDays.empty()) return false;
+            if (dated && date.Day < date.MonthLength)
+                ++date.Day;
+            else
+                dated = CalendarDate::Of(day, !s.Gregorian, date);
+            return dated && s.MonthlyMatch(date);
+        };
         for (std::int64_t d = lo; d <= hi; ++d) {
             const auto day = static_cast<std::int32_t>(d);
-            if (!everyDay && !s.MatchesPattern(day)) continue;
+            if (!everyDay && !(s.Pattern == K::Monthly ? monthly(day) : s.MatchesPattern(day))) continue;
             const M mark = markOf(d);
             if (s.Pattern == K::Todo && Days::IsValid(todoDone) && todoDone < day) continue;
             if (s.Pattern == K::PerWeek && mark != M::Done) {

@@ -85,7 +85,10 @@ bool ScheduledTask::MatchesPattern(std::int32_t day) const {
 bool ScheduledTask::MonthlyMatch(std::int32_t day) const {
     if (MonthDays.empty()) return false;
     CalendarDate date;
-    if (!CalendarDate::Of(day, !Gregorian, date)) return false;
+    return CalendarDate::Of(day, !Gregorian, date) && MonthlyMatch(date);
+}
+
+bool ScheduledTask::MonthlyMatch(const CalendarDate& date) const {
     for (std::int32_t v : MonthDays)
         if (v == date.Day || (date.Day == date.MonthLength && (v == -1 || v > date.MonthLength))) return true;
     return false;

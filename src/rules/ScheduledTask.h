@@ -7,6 +7,7 @@
 #include "core/Days.h"
 #include "core/Db.h"
 #include "core/TaskV.h"
+#include "rules/CalendarDate.h"
 
 namespace Tavrel::Core {
 
@@ -44,6 +45,8 @@ public:
     bool IsActiveOn(std::int32_t day) const;
     bool MatchesPattern(std::int32_t day) const;
     bool MonthlyMatch(std::int32_t day) const;
+    // The monthly pattern on a day of that date in the task's calendar.
+    bool MonthlyMatch(const CalendarDate& date) const;
     bool IsDue(const Db& db, std::int32_t day, std::int32_t weekStart) const;
     Mark MarkOn(const Db& db, std::int32_t day) const;
     // The earliest valid day of a live done completion, which ends a to-do; Invalid when none.
