@@ -8,6 +8,7 @@
 #include "core/Ids.h"
 #include "core/J.h"
 #include "core/Kinds.h"
+#include "core/Sink.h"
 #include "core/Utf16.h"
 
 namespace Tavrel::Core {
@@ -421,6 +422,7 @@ void Db::Raise(const DocPtr& doc) {
             if (handler) handler(doc);
     } catch (...) {
         // A failing listener must not undo or interrupt the write that raised it.
+        Sink::Swallowed("Db.Changed: a handler failed for " + Key(doc->Kind, doc->Id));
     }
 }
 

@@ -4,6 +4,9 @@
 #include <exception>
 #include <utility>
 
+#include "core/Sink.h"
+#include "quillset/QuillLog.h"
+
 namespace Tavrel::Platform {
 
 namespace {
@@ -19,6 +22,11 @@ void Log::Error(std::string_view message) { Write(Level::Error, message); }
 
 void Log::Exception(std::string_view where, const std::exception& e) {
     Write(Level::Error, std::string(where) + ": " + e.what());
+}
+
+void Log::Connect() {
+    Quillset::QuillLog::SetHandler([](const std::string& line) { Core::Sink::Write(line); });
+    Core::Sink::Listen([](const std::string& line) { Warning(line); });
 }
 
 Log::Sink Log::SetSink(Sink sink) { return std::exchange(CurrentSink(), std::move(sink)); }

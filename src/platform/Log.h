@@ -19,6 +19,9 @@ public:
     static void Exception(std::string_view where, const std::exception& e);
     // Returns the previous sink; an empty sink restores stderr.
     static Sink SetSink(Sink sink);
+    // From now on every line of the app's log of swallowed errors, the text library's warnings
+    // among them, is written here as a warning. The host does this once at start.
+    static void Connect();
 
 private:
     static void Write(Level level, std::string_view message);

@@ -2,10 +2,14 @@
 
 #include <cstdlib>
 
+#include <vector>
+
 #include <SDL.h>
 
 #include "platform/Frame.h"
 #include "platform/Scene.h"
+#include "platform/PromptOverlay.h"
+#include "platform/TextEntry.h"
 
 namespace Tavrel::Platform {
 
@@ -18,6 +22,38 @@ struct Window::Impl {
     bool minimised = false;
     Uint64 lastShow = 0;
     bool vsync = false;
+    std::unique_ptr<TextEntry> entry;
+    std::vector<std::uint32_t> overlay;
+
+    // Closes the entry before answering, so that an answer may open the next one.
+    void Finish(bool confirm) {
+        std::unique_ptr<TextEntry> e = std::move(entry);
+        SDL_StopTextInput();
+        if (confirm) e->Confirm();
+        else e->Cancel();
+    }
+
+    // The entry's keys and text; everything else that would reach the scene is held back.
+    void Edit(const SDL_Event& e) {
+        if (e.type == SDL_TEXTINPUT) {
+            entry->Type(e.text.text);
+        } else if (e.type == SDL_KEYDOWN) {
+            SDL_Keycode key = e.key.keysym.sym;
+            bool ctrl = (e.key.keysym.mod & KMOD_CTRL) != 0;
+            if (key == SDLK_ESCAPE) {
+                Finish(false);
+            } else if (key == SDLK_RETURN || key == SDLK_KP_ENTER) {
+                if (entry->Request().Multiline && !ctrl) entry->NewLine();
+                else Finish(true);
+            } else if (key == SDLK_BACKSPACE) {
+                entry->Backspace();
+            } else if (key == SDLK_v && ctrl && SDL_HasClipboardText()) {
+                char* text = SDL_GetClipboardText();
+                entry->Type(text);
+                SDL_free(text);
+            }
+        }
+    }
 
     ~Impl() {
         if (texture) SDL_DestroyTexture(texture);
@@ -64,6 +100,10 @@ bool Window::Poll(Scene& scene) {
     bool open = true;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        if (impl_->entry && e.type != SDL_QUIT && e.type != SDL_WINDOWEVENT) {
+            impl_->Edit(e);
+            continue;
+        }
         switch (e.type) {
             case SDL_QUIT: open = false; break;
             case SDL_MOUSEBUTTONDOWN:
@@ -121,7 +161,13 @@ void Window::Show(const Frame& frame) {
         impl_->texW = frame.Width();
         impl_->texH = frame.Height();
     }
-    SDL_UpdateTexture(impl_->texture, nullptr, frame.Data(), frame.Stride());
+    const void* pixels = frame.Data();
+    if (impl_->entry) {
+        impl_->overlay.assign(frame.Data(), frame.Data() + static_cast<std::size_t>(frame.Width()) * frame.Height());
+        PromptOverlay::Draw(impl_->overlay.data(), frame.Width(), frame.Height(), *impl_->entry);
+        pixels = impl_->overlay.data();
+    }
+    SDL_UpdateTexture(impl_->texture, nullptr, pixels, frame.Stride());
     SDL_RenderClear(impl_->renderer);
     SDL_RenderCopy(impl_->renderer, impl_->texture, nullptr, nullptr);
     SDL_RenderPresent(impl_->renderer);
@@ -131,6 +177,13 @@ void Window::Show(const Frame& frame) {
         if (impl_->lastShow && now - impl_->lastShow < 16) SDL_Delay(Uint32(16 - (now - impl_->lastShow)));
         impl_->lastShow = SDL_GetTicks64();
     }
+}
+
+void Window::Begin(const PromptRequest& request, std::function<void(std::optional<std::string>)> done) {
+    // One entry at a time: a new prompt cancels the one still open.
+    if (impl_->entry) impl_->Finish(false);
+    impl_->entry = std::make_unique<TextEntry>(request, std::move(done));
+    SDL_StartTextInput();
 }
 
 }  // namespace Tavrel::Platform

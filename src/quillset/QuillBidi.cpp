@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "quillset/QuillBidiDatabase.h"
 #include "quillset/QuillCategories.h"
 #include "quillset/QuillRange.h"
 #include "quillset/QuillScratch.h"
@@ -13,6 +14,9 @@ namespace {
 
 using C = QuillBidiClass;
 
+// The paired brackets and the mirrored pairs are the library's own short lists, not BidiBrackets.txt
+// and BidiMirroring.txt: a bracket's id is its place in this list (part of the interface), and the
+// full pairing and mirroring data are deliberately not applied. Each pair is one of the database's.
 constexpr char16_t kOpeners[] = u"([{\u2045\u207D\u208D\u2308\u230A\u2329\u27E8\u27E6\u27EA\u2983\u2985\u3008\u300A"
                                 u"\u300C\u300E\u3010\u3014\u3016\u3018\u301A\uFF08\uFF3B\uFF5B\uFF5F\uFF62\uFE59\uFE5B"
                                 u"\uFE5D";
@@ -35,51 +39,23 @@ constexpr std::uint8_t kClassMask = 0x0F;
 constexpr std::uint8_t kMirrored = 0x10;
 constexpr std::uint8_t kBracket = 0x20;
 
+// Where the classifier takes the database's class: ASCII and Latin-1 up to the vulgar fractions,
+// Hebrew and Arabic, the general punctuation around the explicit controls, super- and subscripts
+// and currency signs, the minus sign, the presentation forms and small forms, and a few fullwidth
+// separators. Everywhere else a unit is classified by its general category, which is where the
+// library departs from the database on purpose.
+constexpr QuillRange kDatabaseRanges[] = {
+    {0x0000, 0x00BB}, {0x0590, 0x06FF}, {0x0750, 0x077F}, {0x2000, 0x2029}, {0x202F, 0x2064},
+    {0x2070, 0x20CF}, {0x2212, 0x2212}, {0xFB00, 0xFE5E}, {0xFE60, 0xFE68}, {0xFE70, 0xFEFC},
+    {0xFF0B, 0xFF0F}, {0xFF1A, 0xFF1A}};
+
 C FixedOrCategory(std::int32_t c) {
-    if (c < 0x80) {
-        if (c <= 0x08 || (c >= 0x0E && c <= 0x1E) || c == 0x7F) return C::BN;
-        if (c == 0x09 || c == 0x0B || c == 0x1F) return C::S;
-        if (c == 0x0A || c == 0x0D) return C::B;
-        if (c == 0x0C || c == 0x20) return C::WS;
-        if (c == '#' || c == '$' || c == '%') return C::ET;
-        if (c == '+' || c == '-') return C::ES;
-        if (c == ',' || c == '.' || c == '/' || c == ':') return C::CS;
-        if (c >= '0' && c <= '9') return C::EN;
-        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) return C::L;
-        return C::ON;
-    }
-    if (c == 0x200E) return C::L;
-    if (InRanges(c, {{0x05BE, 0x05BE}, {0x05C0, 0x05C0}, {0x05C3, 0x05C3}, {0x05C6, 0x05C6}, {0x05EF, 0x05EF},
-               {0x05F3, 0x05F4}, {0x200F, 0x200F}}))
-        return C::R;
-    if (InRanges(c, {{0x0608, 0x0608}, {0x060B, 0x060B}, {0x060D, 0x060D}, {0x061B, 0x064A}, {0x066D, 0x066F},
-               {0x0671, 0x06D5}, {0x06E5, 0x06E6}, {0x06EE, 0x06EF}, {0x06FA, 0x06FF}, {0x0750, 0x077F},
-               {0xFB50, 0xFD3D}, {0xFD40, 0xFDFF}, {0xFE70, 0xFEFC}}))
-        return C::AL;
-    if (InRanges(c, {{0x00B2, 0x00B3}, {0x00B9, 0x00B9}, {0x06F0, 0x06F9}, {0x2070, 0x2070}, {0x2074, 0x2079},
-               {0x2080, 0x2089}}))
-        return C::EN;
-    if (InRanges(c, {{0x207A, 0x207B}, {0x208A, 0x208B}, {0x2212, 0x2212}, {0xFB29, 0xFB29}, {0xFE62, 0xFE63},
-               {0xFF0B, 0xFF0B}, {0xFF0D, 0xFF0D}}))
-        return C::ES;
-    if (InRanges(c, {{0x00A2, 0x00A5}, {0x00B0, 0x00B1}, {0x0609, 0x060A}, {0x066A, 0x066A}, {0x2030, 0x2034},
-               {0x20A0, 0x20CF}}))
-        return C::ET;
-    if (InRanges(c, {{0x0600, 0x0605}, {0x0660, 0x0669}, {0x066B, 0x066C}, {0x06DD, 0x06DD}})) return C::AN;
-    if (InRanges(c, {{0x00A0, 0x00A0}, {0x060C, 0x060C}, {0x202F, 0x202F}, {0x2044, 0x2044}, {0xFE50, 0xFE50},
-               {0xFE52, 0xFE52}, {0xFE55, 0xFE55}, {0xFF0C, 0xFF0C}, {0xFF0E, 0xFF0F}, {0xFF1A, 0xFF1A}}))
-        return C::CS;
-    if (InRanges(c, {{0x0610, 0x061A}, {0x064B, 0x065F}, {0x0670, 0x0670}, {0x06D6, 0x06DC}, {0x06DF, 0x06E4},
-               {0x06E7, 0x06E8}, {0x06EA, 0x06ED}}))
-        return C::NSM;
-    if (InRanges(c, {{0x0080, 0x0084}, {0x0086, 0x009F}, {0x00AD, 0x00AD}, {0x200B, 0x200D}, {0x202A, 0x202E},
-               {0x2060, 0x2064}, {0x2066, 0x2069}, {0xFEFF, 0xFEFF}}))
-        return C::BN;
-    if (c == 0x0085 || c == 0x2029) return C::B;
-    if (InRanges(c, {{0x1680, 0x1680}, {0x2000, 0x200A}, {0x2028, 0x2028}, {0x205F, 0x205F}, {0x3000, 0x3000}}))
-        return C::WS;
-    if (InRanges(c, {{0x0606, 0x0607}, {0x060E, 0x060F}, {0x06DE, 0x06DE}, {0x06E9, 0x06E9}, {0xFD3E, 0xFD3F}}))
-        return C::ON;
+    // Control characters like their neighbours, and dropped with them (the database has B).
+    if (c >= 0x1C && c <= 0x1E) return C::BN;
+    // The ligature symbols and noncharacters of Presentation Forms-A are AL like the rest of the
+    // block (the database has ON and BN).
+    if (c >= 0xFD40 && c <= 0xFDFF) return C::AL;
+    if (InRanges(c, kDatabaseRanges)) return QuillBidiDatabase::Of(static_cast<char16_t>(c));
 
     switch (QuillCategories::Of(static_cast<char32_t>(c))) {
         case QuillCategory::Mn:
@@ -103,11 +79,17 @@ C FixedOrCategory(std::int32_t c) {
         case QuillCategory::So: return C::ON;
         default: break;
     }
+    // Letters, spacing marks, numbers, private use and the unassigned take the direction of their
+    // script's blocks: the library's own few, not the database's defaults, which would also make the
+    // unassigned U+FEFD-FEFE AL.
     if (InRanges(c, {{0x0590, 0x05FF}, {0x07C0, 0x085F}, {0xFB1D, 0xFB4F}})) return C::R;
     if (InRanges(c, {{0x0700, 0x074F}, {0x0780, 0x07BF}, {0x0860, 0x08FF}})) return C::AL;
     return C::L;
 }
 
+// Beyond the Basic Multilingual Plane the library keeps its own few rules: the right-to-left and
+// symbol areas by range, L elsewhere. They are not the database's (its punctuation of the historic
+// right-to-left scripts is R here, the unassigned symbols ON, U+1F260-1F265 L), so they stay as written.
 C Supplementary(std::int32_t c) {
     QuillCategory cat = QuillCategories::Of(static_cast<char32_t>(c));
     if (cat == QuillCategory::Mn || cat == QuillCategory::Me || cat == QuillCategory::Cf) return C::NSM;

@@ -11,7 +11,7 @@ enum class QuillCategory : std::uint8_t {
 };
 
 // General category of every code point. The standard library has no Unicode character data, so the
-// table is generated at build time from the Unicode Character Database (categories.py).
+// table is generated at build time from the Unicode Character Database (scripts/ucd/categories.py).
 class QuillCategories {
 public:
     // Cn for unassigned code points and for anything beyond U+10FFFF.

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "quillset/QuillFontGsub.h"
+#include "quillset/QuillLog.h"
 
 namespace Quillset {
 
@@ -188,6 +189,7 @@ std::vector<int32_t> QuillFontCoverage::Ranges(std::span<const uint8_t> bytes) {
   try {
     return ReadRanges(bytes);
   } catch (...) {
+    QuillLog::Swallowed("QuillFontCoverage.Ranges: reading the font failed, so it covers nothing");
     return {};
   }
 }

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "quillset/QuillBidi.h"
+#include "quillset/QuillLog.h"
 #include "quillset/QuillScratch.h"
 
 namespace Quillset {
@@ -47,6 +48,7 @@ std::optional<std::u16string> TryShape(const QuillRichText::Shaper& shaper, cons
     try {
         return shaper(text, indices);
     } catch (...) {
+        QuillLog::Swallowed("QuillRichText.Shape: the shaper failed and counts as no answer");
         return std::nullopt;
     }
 }
@@ -198,6 +200,7 @@ std::u16string QuillRichText::Apply(const std::u16string& text, const Transform&
         try {
             return transform(stretch);
         } catch (...) {
+            QuillLog::Swallowed("QuillRichText.Apply: the transform failed, so the stretch stays as written");
             return stretch;
         }
     };

@@ -13,6 +13,8 @@ constexpr int kScriptCount = 10;
 
 }  // namespace
 
+// The ranges are the library's own font-choice groups by block, not the database's Script property:
+// fullwidth forms count as Chinese, CJK punctuation and lone surrogates as none.
 QuillScript QuillScripts::SpecificOf(std::int32_t c) {
     if (c < 0x80) return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ? QuillScript::Latin : QuillScript::None;
     if (InRanges(c, {{0x00C0, 0x024F}, {0x1E00, 0x1EFF}})) return QuillScript::Latin;

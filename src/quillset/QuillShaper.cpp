@@ -1,5 +1,6 @@
 #include "quillset/QuillShaper.h"
 
+#include "quillset/QuillLog.h"
 #include "quillset/QuillScratch.h"
 
 namespace Quillset {
@@ -100,6 +101,7 @@ std::u16string QuillShaper::Shape(const std::u16string& text, const FormResolver
         if (!resolveLigature) return ShapeWith(text, resolve, DefaultLigature, indices);
         return ShapeWith(text, resolve, resolveLigature, indices);
     } catch (...) {
+        QuillLog::Swallowed("QuillShaper.Shape: a resolver failed, so the text stays unshaped");
         if (indices) {
             indices->clear();
             FillIdentity(indices, text);

@@ -5,6 +5,7 @@
 
 #include "core/Days.h"
 #include "core/Ids.h"
+#include "core/Sink.h"
 #include "rules/SeededRandom.h"
 
 namespace Tavrel::Core {
@@ -34,6 +35,7 @@ void Engine::Log(std::string_view type, MapPtr data, std::optional<std::int32_t>
         OnLog(e);
     } catch (...) {
         // The log is a record of what happened; failing to keep it must not undo the action.
+        Sink::Swallowed("Engine: the log callback failed for \"" + e.Type + "\"");
     }
 }
 

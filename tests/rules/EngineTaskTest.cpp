@@ -5,6 +5,7 @@
 
 #include "EngineFixture.h"
 #include "core/CompletionV.h"
+#include "core/Sink.h"
 
 namespace Tavrel::Core::EngineTesting {
 namespace {
@@ -171,11 +172,17 @@ TEST_F(EngineComplete, NoLogCallbackOrAFailingOneStillWritesAndReports) {
     engine.OnLog = nullptr;
     Script({NoCrit(), NoCrit()});
     EXPECT_EQ(Shown(engine.Complete(t, T)), Lines({"done Xp=20 Coins=10 Code=daily TaskId=t1 Title=Read Days=1"}));
+    Sink::Clear();
     engine.OnLog = [](const LogEntry&) { throw std::runtime_error("disk full"); };
     EXPECT_EQ(Shown(engine.Complete(u, T)),
               Lines({"done Xp=20 Coins=10 Code=daily TaskId=t2 Title=Walk Days=1", "perfect Xp=50 Coins=25", "chestReady"}));
     EXPECT_TRUE(CompletionV(db.Get(Kinds::Completion, Ids::Completion("t1", T))).Done());
     EXPECT_TRUE(CompletionV(db.Get(Kinds::Completion, Ids::Completion("t2", T))).Done());
+    // Every entry the callback failed to keep is in the app's log of swallowed errors.
+    auto swallowed = Sink::Lines();
+    ASSERT_FALSE(swallowed.empty());
+    EXPECT_EQ(swallowed.front(), "Engine: the log callback failed for \"task.done\": disk full");
+    Sink::Clear();
 }
 
 class EngineProgress : public EngineTest {};

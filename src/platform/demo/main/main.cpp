@@ -7,6 +7,7 @@
 
 #include "platform/Color.h"
 #include "platform/Driver.h"
+#include "platform/Log.h"
 #include "platform/Loop.h"
 #include "platform/SteadyTime.h"
 #include "platform/Window.h"
@@ -22,6 +23,7 @@ int Usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    Log::Connect();
     bool headless = false;
     std::string out = "demo.png";
     int width = 420, height = 900;
