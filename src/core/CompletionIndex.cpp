@@ -113,16 +113,16 @@ void CompletionIndex::Read(std::uint32_t at, const Doc& doc) {
             e.State = Status::Progress;
         else
             e.State = Status::Other;
-        std::string_view taskId = doc.TextIn("taskId", scratch);
+        std::string_view taskId = J::View(doc.Data, "taskId", scratch);
         if (!taskId.empty()) e.Task = Intern(taskId);
-        e.Day = Days::Parse(doc.TextIn("day", scratch));
+        e.Day = Days::Parse(J::View(doc.Data, "day", scratch));
         e.At = J::Long(m, "at");
         e.Xp = J::Int(m, "xp");
         e.Coins = J::Int(m, "coins");
         e.Value = J::Int(m, "value", 1);
         e.Mission = J::Bool(m, "mission");
         e.Crit = J::Bool(m, "crit");
-        e.Photo = !doc.TextIn("photoId", scratch).empty();
+        e.Photo = !J::View(doc.Data, "photoId", scratch).empty();
     }
     entries_[at] = e;
     List(at);

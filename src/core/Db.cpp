@@ -83,6 +83,15 @@ constexpr std::string_view kCompletion = Kinds::Completion;
 constexpr std::string_view kPartitionPrefix = "completion-";
 constexpr std::string_view kMisc = "completion-misc";
 
+// The text of a data key as J::Str reads it, without a copy when it is stored as a string.
+std::string_view TextOf(const Doc& doc, std::string_view key, std::string& scratch) {
+    const Json& v = doc.Data->Get(key);
+    if (v.IsString()) return v.AsString();
+    if (v.IsNull()) return {};
+    scratch = J::Text(v, false);
+    return scratch;
+}
+
 // Appends the first `units` UTF-16 units of a UTF-8 text; false when it has fewer. A supplementary
 // character cut in half leaves its high surrogate, as the UTF-16 text would.
 bool AppendUnits(std::string& out, std::string_view s, std::size_t units) {
@@ -159,7 +168,7 @@ void PartitionInto(const Doc& doc, std::string& out, std::string& scratch) {
         return;
     }
     out.append(kPartitionPrefix);
-    if (!AppendUnits(out, doc.TextIn("day", scratch), 7)) out = kMisc;
+    if (!AppendUnits(out, TextOf(doc, "day", scratch), 7)) out = kMisc;
 }
 }  // namespace
 
@@ -377,15 +386,15 @@ void Db::TrackMonth(const Doc* old, const Doc& doc, std::size_t at) {
 void Db::AddToIndexes(const DocPtr& doc) {
     if (doc->Kind != kCompletion || doc->Deleted) return;
     std::string scratch;
-    AddTo(completionsByDay_, doc->TextIn("day", scratch), doc);
-    AddTo(completionsByTask_, doc->TextIn("taskId", scratch), doc);
+    AddTo(completionsByDay_, TextOf(*doc, "day", scratch), doc);
+    AddTo(completionsByTask_, TextOf(*doc, "taskId", scratch), doc);
 }
 
 void Db::RemoveFromIndexes(const DocPtr& old) {
     if (!old || old->Kind != kCompletion) return;
     std::string scratch;
-    RemoveFrom(completionsByDay_, old->TextIn("day", scratch), old);
-    RemoveFrom(completionsByTask_, old->TextIn("taskId", scratch), old);
+    RemoveFrom(completionsByDay_, TextOf(*old, "day", scratch), old);
+    RemoveFrom(completionsByTask_, TextOf(*old, "taskId", scratch), old);
 }
 
 void Db::AddTo(Index& index, std::string_view key, const DocPtr& doc) {

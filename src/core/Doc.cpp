@@ -20,13 +20,6 @@ DocPtr Doc::Copy() const {
 }
 
 std::string Doc::S(std::string_view key, std::string_view fallback) const { return J::Str(Data, key, fallback); }
-std::string_view Doc::TextIn(std::string_view key, std::string& scratch) const {
-    const Json& v = Data->Get(key);
-    if (v.IsString()) return v.AsString();
-    if (v.IsNull()) return {};
-    scratch = J::Text(v, false);
-    return scratch;
-}
 std::int32_t Doc::I(std::string_view key, std::int32_t fallback) const { return J::Int(Data, key, fallback); }
 std::int64_t Doc::L(std::string_view key, std::int64_t fallback) const { return J::Long(Data, key, fallback); }
 double Doc::N(std::string_view key, double fallback) const { return J::Num(Data, key, fallback); }

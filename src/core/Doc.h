@@ -30,8 +30,6 @@ public:
     DocPtr Copy() const;
 
     std::string S(std::string_view key, std::string_view fallback = "") const;
-    // S(key) without a copy when the value is a string; other values are written into scratch.
-    std::string_view TextIn(std::string_view key, std::string& scratch) const;
     std::int32_t I(std::string_view key, std::int32_t fallback = 0) const;
     std::int64_t L(std::string_view key, std::int64_t fallback = 0) const;
     double N(std::string_view key, double fallback = 0) const;
