@@ -69,6 +69,10 @@ void CompletionIndex::Clear() {
 
 void CompletionIndex::Settle(const std::vector<DocPtr>& docs) {
     if (pending_.empty()) return;
+    if (docs.size() > entries_.size()) {  // places are only ever added, and each added one is pending
+        entries_.resize(docs.size());
+        ids_.resize(docs.size());
+    }
     for (std::uint32_t at : pending_)
         if (at < docs.size()) Read(at, *docs[at]);
     pending_.clear();

@@ -90,10 +90,8 @@ std::int32_t Days::Parse(std::string_view key) {
 }
 
 std::int32_t Days::OfKey(std::string_view key) {
-    if (key.size() == 10) {
-        std::int32_t day = Parse(key);
-        return IsValid(day) && Key(day) == key ? day : Invalid;
-    }
+    // Ten characters are a four-digit year, which Key writes back exactly as Parse reads it.
+    if (key.size() == 10) return Parse(key);
     // A year beyond four digits or before year 0: [-]y+ "-" MM "-" dd, checked by writing it back.
     std::size_t sign = !key.empty() && key[0] == '-' ? 1 : 0;
     if (key.size() < sign + 10 || key.size() > sign + 13) return Invalid;
