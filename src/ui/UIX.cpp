@@ -10,6 +10,7 @@
 #include "platform/SizeFitter.h"
 #include "ui/Art.h"
 #include "ui/Feedback.h"
+#include "ui/Group.h"
 #include "ui/Press.h"
 #include "ui/ShadowFit.h"
 #include "ui/Theme.h"
@@ -63,27 +64,13 @@ Object* UIX::Flex(Object* parent) {
 
 HorizontalLayout* UIX::Row(Object* parent, float spacing, std::optional<Padding> padding, std::string_view name,
                            bool center) {
-    auto* h = New(name, parent)->Add<HorizontalLayout>();
-    h->Spacing = spacing;
-    h->Padding = padding.value_or(Padding{});
-    h->ControlWidth = h->ControlHeight = true;
-    h->ExpandWidth = h->ExpandHeight = false;
     bool rtl = Rtl();
-    h->ChildAlignment = center ? (rtl ? Align::MiddleRight : Align::MiddleLeft)
-                               : (rtl ? Align::UpperRight : Align::UpperLeft);
-    h->Reverse = rtl;
-    return h;
+    Align align = center ? (rtl ? Align::MiddleRight : Align::MiddleLeft) : (rtl ? Align::UpperRight : Align::UpperLeft);
+    return Group<HorizontalLayout>(New(name, parent), padding.value_or(Padding{}), spacing, align, false, rtl);
 }
 
 VerticalLayout* UIX::Column(Object* parent, float spacing, std::optional<Padding> padding, std::string_view name) {
-    auto* v = New(name, parent)->Add<VerticalLayout>();
-    v->Spacing = spacing;
-    v->Padding = padding.value_or(Padding{});
-    v->ControlWidth = v->ControlHeight = true;
-    v->ExpandWidth = true;
-    v->ExpandHeight = false;
-    v->ChildAlignment = Align::UpperCenter;
-    return v;
+    return Group<VerticalLayout>(New(name, parent), padding.value_or(Padding{}), spacing, Align::UpperCenter, true);
 }
 
 GridLayout* UIX::Grid(Object* parent, Vec2 cell, Vec2 spacing, int columns, std::string_view name) {

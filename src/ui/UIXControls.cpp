@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "ui/Art.h"
+#include "ui/Group.h"
 #include "ui/Theme.h"
 #include "ui/UIX.h"
 
@@ -47,13 +48,7 @@ Platform::Button* UIX::Button(Object* parent, std::string_view label, std::funct
         Size(&edge->Owner())->IgnoreLayout = true;
         edge->Owner().SetAsFirstSibling();
     }
-    auto* h = o->Add<HorizontalLayout>();
-    h->Padding = {18, 18, 0, 0};
-    h->Spacing = 8;
-    h->ChildAlignment = Align::MiddleCenter;
-    h->ControlWidth = h->ControlHeight = true;
-    h->ExpandWidth = h->ExpandHeight = false;
-    h->Reverse = Rtl();
+    Group<HorizontalLayout>(o, {18, 18, 0, 0}, 8, Align::MiddleCenter, false, Rtl());
     if (!icon.empty()) Icon(o, icon, fontSize + 4, look.Ink);
     if (!label.empty()) Label(o, label, fontSize, look.Ink, true, Align::MiddleCenter, false);
     Size(o, -1, height, -1, 0, height, height);
@@ -72,14 +67,8 @@ VerticalLayout* UIX::Card(Object* parent, float padding, float spacing, OptColor
     Image* card = Rounded(parent, color.value_or(Theme::Card), 22, "Card");
     Object* o = &card->Owner();
     if (shadow) Shadow(o, 10, 4);
-    auto* v = o->Add<VerticalLayout>();
     int pad = static_cast<int>(std::nearbyint(padding));  // ties to even in the default mode
-    v->Padding = {pad, pad, pad, pad};
-    v->Spacing = spacing;
-    v->ControlWidth = v->ControlHeight = true;
-    v->ExpandWidth = true;
-    v->ExpandHeight = false;
-    return v;
+    return Group<VerticalLayout>(o, {pad, pad, pad, pad}, spacing, Align::UpperLeft, true);
 }
 
 HorizontalLayout* UIX::CardHead(Object* card, std::string_view title, std::string_view icon, OptColor iconColor,
@@ -116,11 +105,7 @@ HorizontalLayout* UIX::ListRow(Object* parent, std::string_view icon, Color icon
 Image* UIX::Chip(Object* parent, std::string_view text, Color color, bool filled, float size) {
     Image* chip = Rounded(parent, filled ? color : Theme::Soft(color, Theme::Dark ? 0.26f : 0.16f), 12, "Chip");
     Object* o = &chip->Owner();
-    auto* h = o->Add<HorizontalLayout>();
-    h->Padding = {10, 10, 3, 4};
-    h->ChildAlignment = Align::MiddleCenter;
-    h->ControlWidth = h->ControlHeight = true;
-    h->ExpandWidth = h->ExpandHeight = false;
+    Group<HorizontalLayout>(o, {10, 10, 3, 4}, 0, Align::MiddleCenter, false);
     Label(o, text, size, filled ? Theme::On(color) : color, true, Align::MiddleCenter, false);
     Size(o, -1, -1, 0);
     return chip;

@@ -4,6 +4,7 @@
 #include "loc/Loc.h"
 #include "ui/Art.h"
 #include "ui/Feedback.h"
+#include "ui/Group.h"
 #include "ui/Theme.h"
 #include "ui/UIX.h"
 
@@ -74,13 +75,7 @@ Platform::Label* UIX::Field(Object* parent, std::string_view label, std::string_
     if (!label.empty()) Label(o, label, 13, Theme::Muted, true);
     Image* box = Rounded(o, Theme::Dark ? Theme::Bg2 : Theme::Bg, 14, "Box");
     Object* b = &box->Owner();
-    auto* h = b->Add<HorizontalLayout>();
-    h->Padding = {14, 14, 11, 11};
-    h->Spacing = 8;
-    h->ChildAlignment = Rtl() ? Align::MiddleRight : Align::MiddleLeft;
-    h->ControlWidth = h->ControlHeight = true;
-    h->ExpandWidth = h->ExpandHeight = false;
-    h->Reverse = Rtl();
+    Group<HorizontalLayout>(b, {14, 14, 11, 11}, 8, Rtl() ? Align::MiddleRight : Align::MiddleLeft, false, Rtl());
     if (!icon.empty()) Icon(b, icon, 18, Theme::Muted);
     Platform::Label* shown = FlexLabel(b, value.empty() ? std::string_view("\u2014") : value, 15, Theme::Ink);
     Icon(b, "chevron-down", 16, Theme::Muted);
@@ -106,23 +101,13 @@ std::function<void(int)> UIX::Segmented(Object* parent, const std::vector<std::s
     };
     Image* bg = Rounded(parent, Theme::Dark ? Theme::Bg2 : Theme::Track, 16, "Segmented");
     Object* o = &bg->Owner();
-    auto* h = o->Add<HorizontalLayout>();
-    h->Padding = {4, 4, 4, 4};
-    h->Spacing = 4;
-    h->ControlWidth = h->ControlHeight = true;
-    h->ExpandWidth = true;
-    h->ExpandHeight = false;
-    h->Reverse = Rtl();
+    Group<HorizontalLayout>(o, {4, 4, 4, 4}, 4, Align::UpperLeft, true, Rtl());
     auto s = std::make_shared<State>();
     s->Current = selected;
     s->OnChange = std::move(onChange);
     for (std::size_t i = 0; i < options.size(); ++i) {
         Image* pill = Rounded(o, Color::Clear(), 12, "Option");
-        auto* v = pill->Owner().Add<VerticalLayout>();
-        v->Padding = {6, 6, 8, 8};
-        v->ControlWidth = v->ControlHeight = true;
-        v->ExpandWidth = true;
-        v->ExpandHeight = false;
+        Group<VerticalLayout>(&pill->Owner(), {6, 6, 8, 8}, 0, Align::UpperLeft, true);
         Platform::Label* t = Label(&pill->Owner(), options[i], 13.5f, Theme::Muted, true, Align::MiddleCenter, true);
         s->Pills.push_back(Component::Ref(pill));
         s->Labels.push_back(Component::Ref(t));

@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "ui/Art.h"
+#include "ui/Group.h"
 #include "ui/Theme.h"
 #include "ui/UIX.h"
 
@@ -57,12 +58,7 @@ VerticalLayout* UIX::Stat(Object* parent, std::string_view icon, Color color, st
                           std::string_view label) {
     Image* tile = Rounded(parent, Theme::Dark ? Theme::Bg2 : Theme::Bg, 16, "Stat");
     Object* o = &tile->Owner();
-    auto* v = o->Add<VerticalLayout>();
-    v->Padding = {12, 12, 10, 10};
-    v->Spacing = 2;
-    v->ControlWidth = v->ControlHeight = true;
-    v->ExpandWidth = true;
-    v->ExpandHeight = false;
+    auto* v = Group<VerticalLayout>(o, {12, 12, 10, 10}, 2, Align::UpperLeft, true);
     if (!icon.empty()) {
         HorizontalLayout* row = Row(o, 6);
         Icon(&row->Owner(), icon, 18, color);
@@ -111,12 +107,7 @@ Object* UIX::Chart(Object* parent, const std::vector<double>& values, const std:
 
     if (!labels.empty()) {
         Object* row = New("Labels", o);
-        auto* lh = row->Add<HorizontalLayout>();
-        lh->Spacing = spacing;
-        lh->ControlWidth = lh->ControlHeight = true;
-        lh->ExpandWidth = true;
-        lh->ExpandHeight = false;
-        lh->Reverse = rtl;
+        Group<HorizontalLayout>(row, {}, spacing, Align::UpperLeft, true, rtl);
         for (const auto& text : labels) {
             Platform::Label* t = Label(row, text, 10.5f, Theme::Muted, false, Align::MiddleCenter, false);
             t->OverflowMode = Platform::Label::Overflow::Visible;
