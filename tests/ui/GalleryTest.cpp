@@ -73,9 +73,9 @@ void BuildGallery(Object* root, Words w) {
     UIX::Ring(rings, 0.7, Theme::Sky, 80, "7/10", "");
     UIX::Ring(rings, 1, Theme::Violet, 64, "✓", "");
     Object* stats = &UIX::Grid(meters, {113, 76}, {8, 8}, 3, "Stats")->Owner();
-    UIX::Stat(stats, "flame", Theme::Accent, "12", w("day streak", "روز پیاپی"));
-    UIX::Stat(stats, "coins", Theme::Gold, "340", w("coins", "سکه"));
-    UIX::Stat(stats, "", Theme::Sky, "5", w("no icon", "بی‌نشان"));
+    UIX::Stat(stats, "flame", Theme::Accent, Core::Loc::Num(12), w("day streak", "روز پیاپی"));
+    UIX::Stat(stats, "coins", Theme::Gold, Core::Loc::Num(340), w("coins", "سکه"));
+    UIX::Stat(stats, "", Theme::Sky, Core::Loc::Num(5), w("no icon", "بی‌نشان"));
     UIX::Chart(meters, {3, 5, 0, 8, 2, 6, 4}, {"M", "T", "W", "T", "F", "S", "S"}, Theme::Violet, 90,
                std::vector<double>{4, 4, 2, 6, 10, 3, 0});
     UIX::Empty(meters, w("Nothing here yet", "هنوز چیزی نیست"));
@@ -89,7 +89,7 @@ void BuildGallery(Object* root, Words w) {
     UIX::Field(inputs, {}, {}, nothing);
     UIX::Segmented(inputs, {w("Day", "روز"), w("Week", "هفته"), w("Month", "ماه")}, 1, nullptr);
     UIX::Weekdays(inputs, std::vector<int>{1, 3, 5}, nullptr);
-    UIX::Stepper(inputs, 25, 5, 120, 5, [w](int v) { return std::to_string(v) + w(" min", " دقیقه"); }, nullptr);
+    UIX::Stepper(inputs, 25, 5, 120, 5, [w](int v) { return Core::Loc::Num(v) + w(" min", " دقیقه"); }, nullptr);
 }
 
 struct Variant {
