@@ -30,6 +30,7 @@
 #include "platform/Scene.h"
 #include "rules/Engine.h"
 #include "service/LocalService.h"
+#include "service/SyncRoutes.h"
 
 namespace SyncTest {
 
@@ -157,6 +158,8 @@ protected:
 
     fs::path dir_;
     LocalService service_;
+    // The service's records and photos, so that the syncs an account change starts find them.
+    Tavrel::Service::SyncRoutes routes_{service_};
     Tavrel::Core::Db db_;
     Tavrel::Core::Clock clock_{std::make_shared<Tavrel::Core::FixedTimeZone>(0), 4, [] { return kNow; }};
     std::unique_ptr<Tavrel::Core::Store> store_;
