@@ -40,6 +40,10 @@ void PngRead(png_structp png, png_bytep out, png_size_t n) {
     src->at += n;
 }
 
+// Bad data is an answer here, not something to print.
+void PngError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void PngWarning(png_structp, png_const_charp) {}
+
 }  // namespace
 
 bool Decoder::IsPng(std::string_view bytes) {
@@ -91,7 +95,7 @@ std::shared_ptr<Texture> Decoder::Jpeg(std::string_view bytes, Size size) {
 }
 
 std::shared_ptr<Texture> Decoder::Png(std::string_view bytes, Size size) {
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, &PngError, &PngWarning);
     if (!png) return nullptr;
     png_infop info = png_create_info_struct(png);
     if (!info) {
