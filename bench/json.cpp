@@ -1,9 +1,12 @@
 // Parse and write a store-partition-shaped document of about 5 MB with our Json, RapidJSON's DOM
-// and nlohmann-json, in one run, and print our time as a ratio to each peer's.
+// and nlohmann-json, in one run, and print our time as a ratio to each peer's and the memory each
+// parsed tree holds per byte of the text.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <random>
@@ -13,6 +16,7 @@
 #include <string>
 
 #include "Fastest.h"
+#include "HeapCount.h"
 #include "core/Json.h"
 
 using Tavrel::Core::Json;
@@ -87,6 +91,38 @@ void Nlohmann_Write(benchmark::State& st) {
     st.SetBytesProcessed(static_cast<std::int64_t>(st.iterations() * Doc().size()));
 }
 
+// RapidJSON's pool allocator on top of operator new, so that its tree is counted like the others.
+struct NewAllocator {
+    static const bool kNeedFree = true;
+    void* Malloc(std::size_t n) { return n ? ::operator new(n) : nullptr; }
+    void* Realloc(void* old, std::size_t oldSize, std::size_t n) {
+        if (n == 0) {
+            Free(old);
+            return nullptr;
+        }
+        void* p = ::operator new(n);
+        if (old) std::memcpy(p, old, std::min(oldSize, n));
+        Free(old);
+        return p;
+    }
+    static void Free(void* p) { ::operator delete(p); }
+};
+using CountedDocument =
+    rapidjson::GenericDocument<rapidjson::UTF8<>, rapidjson::MemoryPoolAllocator<NewAllocator>, NewAllocator>;
+
+// Bytes held by what `parse` returns, per byte of the document: requested from operator new, and
+// as the C heap counts them (its headers and rounding included).
+template <class F>
+void PrintTree(const char* name, F parse) {
+    std::size_t live = HeapCount::Live(), heap = HeapCount::MallocInUse();
+    auto tree = parse();
+    benchmark::DoNotOptimize(tree);
+    double size = static_cast<double>(Doc().size());
+    std::printf("tree %-9s %.2f bytes per input byte (%.2f in the C heap)\n", name,
+                static_cast<double>(HeapCount::Live() - live) / size,
+                static_cast<double>(HeapCount::MallocInUse() - heap) / size);
+}
+
 TAVREL_BENCH(Tavrel_Parse);
 TAVREL_BENCH(RapidJson_Parse);
 TAVREL_BENCH(Nlohmann_Parse);
@@ -101,6 +137,13 @@ int main(int argc, char** argv) {
     // Only the aggregates are worth reading in the table.
     benchmark::AddCustomContext("figures", "fastest of 5");
     std::printf("document: %.2f MB\n", static_cast<double>(Doc().size()) / (1 << 20));
+    PrintTree("Tavrel", [] { return Json::Parse(Doc()); });
+    PrintTree("RapidJson", [] {
+        auto d = std::make_unique<CountedDocument>();
+        d->Parse(Doc().data(), Doc().size());
+        return d;
+    });
+    PrintTree("Nlohmann", [] { return nlohmann::json::parse(Doc()); });
     TavrelBench::Collect report;
     benchmark::RunSpecifiedBenchmarks(&report);
     for (const char* op : {"Parse", "Write"}) {

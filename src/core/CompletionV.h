@@ -22,9 +22,9 @@ public:
     TAVREL_FIELD(At, LongField{"at"})
     TAVREL_FIELD(Status, TextField{"status", "done"})  // "done", "progress" or "skipped"
     // A tombstone is none of these, whatever its status says.
-    bool Done() const { return !D->Deleted && Status() == "done"; }
-    bool Skipped() const { return !D->Deleted && Status() == "skipped"; }
-    bool InProgress() const { return !D->Deleted && Status() == "progress"; }
+    bool Done() const { return !D->Deleted && StatusIs("done"); }
+    bool Skipped() const { return !D->Deleted && StatusIs("skipped"); }
+    bool InProgress() const { return !D->Deleted && StatusIs("progress"); }
     TAVREL_FIELD(Value, IntField{"value", 1})
     TAVREL_FIELD(Target, IntField{"target", 1})
     TAVREL_FIELD(Xp, IntField{"xp"})

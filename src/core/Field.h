@@ -18,6 +18,9 @@ namespace Tavrel::Core {
 // store the value as given (whole numbers as 64-bit integers), so a stored value outside the
 // bounds survives and keeps reading at the bound.
 
+// The text fields also read in place: View gives what Get gives without copying a stored string
+// (valid while the map entry and `scratch` live), Is compares it with a text.
+
 // A string; "" by default.
 struct TextField {
     using Value = std::string;
@@ -25,6 +28,8 @@ struct TextField {
     std::string_view Key;
     std::string_view Default = "";
     Value Get(const MapPtr& m) const { return J::Str(m, Key, Default); }
+    std::string_view View(const MapPtr& m, std::string& scratch) const { return J::View(m, Key, scratch, Default); }
+    bool Is(const MapPtr& m, std::string_view v) const { return J::StrIs(m, Key, v, Default); }
     void Set(const MapPtr& m, Arg v) const { m->Set(Key, Json(v)); }
 };
 
@@ -35,8 +40,16 @@ struct FilledField {
     std::string_view Key;
     std::string_view Default;
     Value Get(const MapPtr& m) const {
-        std::string v = J::Str(m, Key);
-        return v.empty() ? std::string(Default) : v;
+        std::string scratch;
+        return std::string(View(m, scratch));
+    }
+    std::string_view View(const MapPtr& m, std::string& scratch) const {
+        std::string_view v = J::View(m, Key, scratch);
+        return v.empty() ? Default : v;
+    }
+    bool Is(const MapPtr& m, std::string_view v) const {
+        std::string scratch;
+        return View(m, scratch) == v;
     }
     void Set(const MapPtr& m, Arg v) const { m->Set(Key, Json(v)); }
 };
@@ -56,8 +69,16 @@ struct ChoiceField {
         : Key(key), Default(fallback), Kept{std::string_view(kept)...} {}
 
     Value Get(const MapPtr& m) const {
-        std::string v = J::Str(m, Key, Default);
-        return std::find(Kept.begin(), Kept.end(), v) != Kept.end() ? v : std::string(Default);
+        std::string scratch;
+        return std::string(View(m, scratch));
+    }
+    std::string_view View(const MapPtr& m, std::string& scratch) const {
+        std::string_view v = J::View(m, Key, scratch, Default);
+        return std::find(Kept.begin(), Kept.end(), v) != Kept.end() ? v : Default;
+    }
+    bool Is(const MapPtr& m, std::string_view v) const {
+        std::string scratch;
+        return View(m, scratch) == v;
     }
     void Set(const MapPtr& m, Arg v) const { m->Set(Key, Json(v)); }
 };
@@ -152,10 +173,15 @@ struct ViewsField {
 }  // namespace Tavrel::Core
 
 // A view's properties are declared as one line each: TAVREL_FIELD(Title, TextField{"title"})
-// gives Title() and SetTitle(v) over the view's Data(). TAVREL_GETTER / TAVREL_SETTER give one
-// half over any map (a nested map such as a task's schedule) for read-only or renamed setters.
-#define TAVREL_GETTER(Name, From, ...) \
-    decltype(__VA_ARGS__)::Value Name() const { return (__VA_ARGS__).Get(From); }
+// gives Title() and SetTitle(v) over the view's Data(), and for text fields TitleIs(text), which
+// compares in place. TAVREL_GETTER / TAVREL_SETTER give one half over any map (a nested map such
+// as a task's schedule) for read-only or renamed setters.
+#define TAVREL_GETTER(Name, From, ...)                                              \
+    decltype(__VA_ARGS__)::Value Name() const { return (__VA_ARGS__).Get(From); } \
+    template <class F = decltype(__VA_ARGS__)>                                      \
+    bool Name##Is(std::string_view v) const {                                       \
+        return F(__VA_ARGS__).Is(From, v);                                          \
+    }
 #define TAVREL_SETTER(Name, From, ...) \
     void Set##Name(decltype(__VA_ARGS__)::Arg v) { (__VA_ARGS__).Set(From, v); }
 #define TAVREL_FIELD(Name, ...)                 \

@@ -28,7 +28,7 @@ std::string J::Text(const Json& v, bool capitalBools) {
             if (std::isinf(d)) return d > 0 ? "Infinity" : "-Infinity";
             return JsonNumber::General(d, 15);
         }
-        case Json::Kind::String: return v.AsString();
+        case Json::Kind::String: return std::string(v.AsString());
         default: return Json::Write(v);  // a list or map reads as its compact JSON
     }
 }
@@ -37,6 +37,21 @@ std::string J::Str(const MapPtr& map, std::string_view key, std::string_view fal
     const Json& v = Ref(map, key);
     if (v.IsNull()) return std::string(fallback);
     return Text(v, false);
+}
+
+std::string_view J::View(const MapPtr& map, std::string_view key, std::string& scratch, std::string_view fallback) {
+    const Json& v = Ref(map, key);
+    if (v.IsString()) return v.AsString();
+    if (v.IsNull()) return fallback;
+    scratch = Text(v, false);
+    return scratch;
+}
+
+bool J::StrIs(const MapPtr& map, std::string_view key, std::string_view value, std::string_view fallback) {
+    const Json& v = Ref(map, key);
+    if (v.IsString()) return v.AsString() == value;
+    if (v.IsNull()) return fallback == value;
+    return Text(v, false) == value;
 }
 
 std::int64_t J::Long(const MapPtr& map, std::string_view key, std::int64_t fallback) {

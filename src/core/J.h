@@ -16,6 +16,12 @@ class J {
 public:
     static Json Get(const MapPtr& map, std::string_view key);
     static std::string Str(const MapPtr& map, std::string_view key, std::string_view fallback = "");
+    // What Str reads, without copying a stored string: a view of the stored text or of the
+    // fallback, or of `scratch` holding the text of another kind. Valid while both live.
+    static std::string_view View(const MapPtr& map, std::string_view key, std::string& scratch,
+                                 std::string_view fallback = "");
+    // Str(map, key, fallback) == value, compared in place.
+    static bool StrIs(const MapPtr& map, std::string_view key, std::string_view value, std::string_view fallback = "");
     static std::int64_t Long(const MapPtr& map, std::string_view key, std::int64_t fallback = 0);
     static std::int64_t ToLong(const Json& v, std::int64_t fallback = 0);
     static std::int32_t Int(const MapPtr& map, std::string_view key, std::int32_t fallback = 0);

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <limits>
 
 namespace Tavrel::Core {
 
@@ -60,20 +62,58 @@ std::string JsonNumber::General(double d, int digits) {
 }
 
 void JsonNumber::WriteDouble(std::string& sb, double d) {
+    char buf[kDoubleRoom];
+    sb.append(buf, WriteDouble(buf, d));
+}
+
+char* JsonNumber::WriteDouble(char* out, double d) {
     if (!std::isfinite(d)) {
-        sb += "null";
-        return;
+        std::memcpy(out, "null", 4);
+        return out + 4;
     }
-    if (d == std::floor(d) && std::fabs(d) < 9e15) {
-        char buf[24];
-        auto r = std::to_chars(buf, buf + sizeof buf, static_cast<std::int64_t>(d));
-        sb.append(buf, r.ptr);
-        return;
+    if (d == std::floor(d) && std::fabs(d) < 9e15) return std::to_chars(out, out + kDoubleRoom, static_cast<std::int64_t>(d)).ptr;
+    // The shortest digits that read back are what 15 digits give whenever there are at most 15
+    // of them (rounding to 15 digits moves less than half a unit of the 15th); only the form is
+    // left to choose, by the general format's rule. Subnormals carry fewer digits than that and
+    // take the long way.
+    char sci[kDoubleRoom];
+    char* sciEnd = std::to_chars(sci, sci + kDoubleRoom, d, std::chars_format::scientific).ptr;
+    char digits[20];
+    int count = 0;
+    const char* c = sci;
+    if (*c == '-') ++c;
+    for (; *c != 'e'; ++c)
+        if (*c != '.') digits[count++] = *c;
+    int exponent = 0;
+    std::from_chars(c + (c[1] == '+' ? 2 : 1), sciEnd, exponent);
+    char* end = out;
+    if (count <= 15 && std::fabs(d) >= std::numeric_limits<double>::min()) {
+        if (exponent < -4 || exponent >= 15) {
+            for (const char* q = sci; q < sciEnd; ++q) *end++ = *q == 'e' ? 'E' : *q;
+            return end;
+        }
+        if (d < 0) *end++ = '-';
+        if (exponent < 0) {  // below 1: "0." and the zeros before the first digit
+            *end++ = '0';
+            *end++ = '.';
+            for (int z = -1; z > exponent; --z) *end++ = '0';
+            std::memcpy(end, digits, static_cast<std::size_t>(count));
+            return end + count;
+        }
+        // Not whole (those are written above), so there are digits after the point.
+        std::memcpy(end, digits, static_cast<std::size_t>(exponent + 1));
+        end += exponent + 1;
+        *end++ = '.';
+        std::memcpy(end, digits + exponent + 1, static_cast<std::size_t>(count - exponent - 1));
+        return end + (count - exponent - 1);
     }
-    std::string s = General(d, 15);
+    end = std::to_chars(out, out + kDoubleRoom, d, std::chars_format::general, 15).ptr;
     double back = 0;
-    std::from_chars(s.data(), s.data() + s.size(), back);
-    sb += back == d ? s : General(d, 17);
+    std::from_chars(out, end, back);
+    if (back != d) end = std::to_chars(out, out + kDoubleRoom, d, std::chars_format::general, 17).ptr;
+    for (char* c = out; c < end; ++c)
+        if (*c == 'e') *c = 'E';
+    return end;
 }
 
 }  // namespace Tavrel::Core

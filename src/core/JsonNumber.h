@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,6 +23,9 @@ public:
     // The writer's form: null for NaN and infinities, whole numbers below 9e15 as integers,
     // else 15 digits when they read back exactly, else 17.
     static void WriteDouble(std::string& sb, double d);
+    // The same form written at `out`, which has kDoubleRoom bytes; returns the end.
+    static constexpr std::size_t kDoubleRoom = 32;
+    static char* WriteDouble(char* out, double d);
 };
 
 }  // namespace Tavrel::Core

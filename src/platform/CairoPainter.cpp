@@ -34,7 +34,11 @@ cairo_surface_t* MakeSurface(const Texture& t, const Color& tint) {
     const auto& bytes = t.Bytes();
     for (int y = 0; y < t.Height(); ++y) {
         auto* row = reinterpret_cast<std::uint32_t*>(data + size_t(t.Height() - 1 - y) * stride);
-        for (int x = 0; x < t.Width(); ++x) row[x] = Premultiply(&bytes[(size_t(y) * t.Width() + x) * 4], tint);
+        for (int x = 0; x < t.Width(); ++x) {
+            const std::uint8_t* p = &bytes[(size_t(y) * t.Width() + x) * 4];
+            // Clear pixels stay zero; glyph atlases are mostly clear.
+            row[x] = p[3] ? Premultiply(p, tint) : 0;
+        }
     }
     cairo_surface_mark_dirty(s);
     return s;

@@ -5,7 +5,7 @@
 namespace Tavrel::Platform {
 
 // A component that shows a text: the test driver finds elements by it. The text component
-// implements it; so does the box that stands in for text until then.
+// implements it.
 class Textual {
 public:
     virtual ~Textual() = default;

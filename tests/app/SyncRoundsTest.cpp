@@ -225,6 +225,18 @@ TEST_F(Rounds, ADroppedConnectionKeepsEverythingForTheNextSync) {
     EXPECT_EQ(service_.Count("/api/app/photo/p_one"), 1);
 }
 
+TEST_F(Rounds, ARevokedTokenEndsTheSyncSignedOut) {
+    PutTask("t_one", kNow);
+    store_->Cursor = 9;
+    service_.FailNext("/api/app/sync", Fault::Code(401, R"({"ok":false,"error":"revoked"})"));
+    SyncAndSettle();
+    EXPECT_EQ(sync_->Status, State::SignedOut);
+    EXPECT_EQ(sync_->LastError, Loc::T("acc.revoked"));
+    EXPECT_EQ(store_->Cursor, 0);
+    EXPECT_EQ(db_.Unsynced.count("task/t_one"), 1u);
+    EXPECT_FALSE(sync_->Busy);
+}
+
 TEST_F(Rounds, ASyncNowDuringTheRequestAsksForOneMoreRound) {
     std::size_t before = SyncCount();
     service_.FailNext("/api/app/sync", Fault::Held(0.2));

@@ -56,7 +56,7 @@ TEST_F(SigningIn, CodeIsTradedForTokenAndAccount) {
         if (r.Path == "/Tavrel/api/app/token") body = Json::ParseObject(r.Body);
     ASSERT_TRUE(body);
     std::vector<std::string> keys;
-    for (auto& [k, v] : *body) keys.push_back(k);
+    for (auto& [k, v] : *body) keys.push_back(k.Str());
     EXPECT_EQ(keys,
               (std::vector<std::string>{"code", "nonce", "device", "deviceName", "platform", "model", "appVersion"}));
     EXPECT_EQ(body->Get("nonce").AsString().size(), 40u);

@@ -9,6 +9,7 @@
 #include "platform/FadeGroup.h"
 #include "platform/Frame.h"
 #include "platform/Image.h"
+#include "platform/Label.h"
 #include "platform/Object.h"
 #include "platform/Space.h"
 #include "platform/demo/Demo.h"
@@ -19,6 +20,7 @@ namespace {
 constexpr const char* Body = "Canvas/Safe/Body";
 constexpr const char* List = "Canvas/Safe/Body/List";
 constexpr const char* Content = "Canvas/Safe/Body/List/Content";
+constexpr const char* Texts = "Canvas/Safe/Body/Texts";
 
 struct Golden {
     const char* path;
@@ -78,13 +80,23 @@ TEST_F(DemoTest, LaysOutToTheHandWorkedRectangles) {
         {"Canvas/Safe/Body/GridB/B2", {320, 424, 40, 40}},
         {"Canvas/Safe/Body/GridB/B3", {320, 468, 40, 40}},
         {"Canvas/Safe/Body/GridB/B4", {276, 424, 40, 40}},
+        // Labels are as tall as their lines: Vazirmatn's line is 3200/2048 em, 23.4375 at size 15
+        // and 20.3125 at 13; the paragraph wraps to two lines. Padding 6 + 6, spacing 2.
+        {Texts, {16, 520, 388, 151.25}},
+        {"Canvas/Safe/Body/Texts/Greetings", {26, 526, 368, 23.4375}},
+        {"Canvas/Safe/Body/Texts/Greetings/English", {26, 526, 180, 23.4375}},
+        {"Canvas/Safe/Body/Texts/Greetings/Persian", {214, 526, 180, 23.4375}},
+        {"Canvas/Safe/Body/Texts/Scripts", {26, 551.4375, 368, 23.4375}},
+        {"Canvas/Safe/Body/Texts/Styles", {26, 576.875, 368, 23.4375}},
+        {"Canvas/Safe/Body/Texts/Paragraph", {26, 602.3125, 368, 40.625}},
+        {"Canvas/Safe/Body/Texts/Cut", {26, 644.9375, 368, 20.3125}},
         // The list takes the height left; its content is as tall as 20 rows of 48 with gaps of 8.
-        {List, {16, 520, 388, 368}},
-        {Content, {16, 520, 388, 1112}},
-        {"Canvas/Safe/Body/List/Content/Row0", {16, 520, 388, 48}},
-        {"Canvas/Safe/Body/List/Content/Row0/Icon", {24, 528, 32, 32}},
-        {"Canvas/Safe/Body/List/Content/Row0/Label", {66, 534, 330, 20}},
-        {"Canvas/Safe/Body/List/Content/Row19", {16, 1584, 388, 48}},
+        {List, {16, 683.25, 388, 204.75}},
+        {Content, {16, 683.25, 388, 1112}},
+        {"Canvas/Safe/Body/List/Content/Row0", {16, 683.25, 388, 48}},
+        {"Canvas/Safe/Body/List/Content/Row0/Icon", {24, 691.25, 32, 32}},
+        {"Canvas/Safe/Body/List/Content/Row0/Label", {66, 695.53125, 330, 23.4375}},
+        {"Canvas/Safe/Body/List/Content/Row19", {16, 1747.25, 388, 48}},
         {"Canvas/Safe/Body/List/Hint", {276, 840, 120, 40}},
     });
 }
@@ -95,7 +107,7 @@ TEST_F(DemoTest, FollowsTheSafeArea) {
     ExpectRects(d, {
         {"Canvas/Safe/Header", {0, 40, 420, 56}},
         {Body, {0, 96, 420, 804}},
-        {List, {16, 560, 388, 328}},
+        {List, {16, 723.25, 388, 164.75}},
     });
 }
 
@@ -145,13 +157,64 @@ TEST_F(DemoTest, RendersHeadlessToAPng) {
         {80, 344, Bg, "gap between grid A cells"},
         {384, 444, 0x2E9E61, "grid B first cell, at the right"},
         {270, 444, Bg, "left of grid B"},
-        {300, 544, 0xFFFFFF, "first row"},
-        {40, 544, 0x3A7BD5, "row icon"},
-        {80, 544, 0x3B2A2D, "text box standing in for the row's label"},
-        {200, 880, 0xFFFFFF, "seventh row inside the list"},
-        {200, 892, Bg, "seventh row clipped below the list"},
-        {336, 860, 0x625557, "hint at 0.8 alpha over the seventh row"},
+        {300, 544, 0xFFFFFF, "text card between its labels"},
+        {300, 707, 0xFFFFFF, "first row"},
+        {40, 707, 0x3A7BD5, "row icon"},
+        // The underline of "word" (right-aligned, ending at 394): its centre 780/2048 em below the
+        // baseline at 576.875 + 15 * 2100/2048, one pixel thick, so it covers row 597.
+        {390, 597, 0x3B2A2D, "underline under the tagged label's last word"},
+        {390, 600, 0xFFFFFF, "below the underline"},
+        {200, 880, 0xFFFFFF, "fourth row inside the list"},
+        {200, 892, Bg, "fourth row clipped below the list"},
     });
+}
+
+// Whether a pixel near the colour shows in the element's box (device pixels).
+bool Shows(Driver& d, const char* path, bool (*near)(Frame::Rgba)) {
+    Rect r = Space::DeviceRect(*d.Find(path));
+    for (int y = int(r.Y); y < int(r.Y + r.H); ++y)
+        for (int x = int(r.X); x < int(r.X + r.W); ++x)
+            if (near(d.LastFrame().Pixel(x, y))) return true;
+    return false;
+}
+
+TEST_F(DemoTest, LabelsShowTheirColoursAndLines) {
+    auto green = [](Frame::Rgba c) { return std::abs(c.R - 0x2E) < 12 && std::abs(c.G - 0x9E) < 12 && std::abs(c.B - 0x61) < 12; };
+    auto yellow = [](Frame::Rgba c) { return c.R > 220 && c.G > 160 && c.B < 90; };  // the star
+    EXPECT_TRUE(Shows(d, "Canvas/Safe/Body/Texts/Styles/Tagged", green));
+    EXPECT_FALSE(Shows(d, "Canvas/Safe/Body/Texts/Styles/Bold", green));
+    EXPECT_TRUE(Shows(d, "Canvas/Safe/Body/Texts/Scripts/Emoji", yellow));
+    EXPECT_FALSE(Shows(d, "Canvas/Safe/Body/Texts/Scripts/Japanese", yellow));
+    // The Persian greeting stands at the right of its label: ink in its right half only.
+    auto ink = [](Frame::Rgba c) { return c.R < 0x90 && c.G < 0x90 && c.B < 0x90; };
+    Object* fa = d.Find("Canvas/Safe/Body/Texts/Greetings/Persian");
+    Object* left = d.Scene().Create("LeftHalf", fa);
+    left->Rt().SetAnchors({0, 0}, {0.5f, 1});
+    left->Rt().SizeDelta = {};
+    Object* right = d.Scene().Create("RightHalf", fa);
+    right->Rt().SetAnchors({0.5f, 0}, {1, 1});
+    right->Rt().SizeDelta = {};
+    EXPECT_FALSE(Shows(d, "Canvas/Safe/Body/Texts/Greetings/Persian/LeftHalf", ink));
+    EXPECT_TRUE(Shows(d, "Canvas/Safe/Body/Texts/Greetings/Persian/RightHalf", ink));
+
+    // The paragraph breaks before "column", its 65th character; every character is one UTF-16
+    // unit, so each comes from its own index.
+    auto* p = d.Find("Canvas/Safe/Body/Texts/Paragraph")->Get<Label>();
+    TextInfo info = p->GetTextInfo(p->Value);
+    ASSERT_EQ(info.LineCount, 2);
+    EXPECT_EQ(info.LineFirst, (std::vector<int>{0, 64}));
+    EXPECT_EQ(p->Value.substr(64, 6), "column");
+    for (int i = 0; i < info.CharacterCount; ++i) EXPECT_EQ(info.Source[i], i);
+    // A Persian row: two digits of two bytes, a space and four presentation forms of three bytes,
+    // each one UTF-16 unit.
+    auto* row = d.Find("Canvas/Safe/Body/List/Content/Row11/Label")->Get<Label>();
+    info = row->GetTextInfo(row->Value);
+    EXPECT_EQ(info.Source, (std::vector<int>{0, 1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(info.Codes, (std::vector<char32_t>{0x6F1, 0x6F1, U' ', 0xFED2, 0xFBFE, 0xFEA9, 0xFEAD}));
+    // The cut line ends in the ellipsis, and the hidden rest is not drawn.
+    const TextLayout& cut = d.Find("Canvas/Safe/Body/Texts/Cut")->Get<Label>()->Laid();
+    EXPECT_NE(cut.Lines.at(0).Ellipsis.Glyph, nullptr);
+    EXPECT_TRUE(cut.Chars.back().Hidden);
 }
 
 TEST(DemoScale, DrawsScaledToTheScreenWidth) {
@@ -160,18 +223,18 @@ TEST(DemoScale, DrawsScaledToTheScreenWidth) {
     d.Frames(1);
     float s = 1080 / 420.f;
     // The canvas is 420 wide and 910 high; the layout above the list is unchanged.
-    ExpectRects(d, {{"Canvas/Safe/Body/Tiles/Tile1", {16, 68, 124, 72}}, {List, {16, 520, 388, 378}}});
+    ExpectRects(d, {{"Canvas/Safe/Body/Tiles/Tile1", {16, 68, 124, 72}}, {List, {16, 683.25, 388, 214.75}}});
     ExpectPixels(d.LastFrame(), {{78, 104, 0xFF6FA6, "tile"}, {298, 202, 0xFF6FA6, "ring"}, {80, 344, Bg, "gap"}}, s);
 }
 
 TEST_F(DemoTest, TapsReachTheTopmostTarget) {
-    EXPECT_TRUE(d.TapText("Row 1"));
+    EXPECT_TRUE(d.TapText("Row 2"));
     EXPECT_TRUE(d.Tap("Canvas/Safe/Body/GridA/A3"));
     EXPECT_NEAR(demo.Ring->FillAmount, 4 / 7.f, 1e-6);
     EXPECT_TRUE(d.Tap("Canvas/Safe/Body/GridB/B2"));
-    // The hint lies over the seventh row but lets touches through.
+    // The hint lies over the fourth row but lets touches through.
     d.TapAt({336, 860});
-    EXPECT_EQ(demo.Events, (std::vector<std::string>{"row 1", "cell A3", "cell B2", "row 6"}));
+    EXPECT_EQ(demo.Events, (std::vector<std::string>{"row 2", "cell A3", "cell B2", "row 3"}));
     EXPECT_EQ(d.TapText("no such text"), false);
 }
 
@@ -187,7 +250,7 @@ TEST_F(DemoTest, SheetFadesInCoversTheScreenAndClosesOnBack) {
 
     EXPECT_TRUE(d.Tap("Canvas/Sheet/Panel"));  // the panel keeps its taps
     EXPECT_TRUE(demo.SheetOpen());
-    EXPECT_FALSE(d.TapText("Row 0"));  // the scrim is on top: the tap closes the sheet instead
+    EXPECT_FALSE(d.TapText("Hello, Tavrel!"));  // the scrim is on top: the tap closes the sheet instead
     EXPECT_FALSE(demo.SheetOpen());
 
     d.Tap("Canvas/Safe/Header/Open");
@@ -203,11 +266,11 @@ TEST_F(DemoTest, WheelScrollsTheList) {
     EXPECT_EQ(ContentY(), 60);
     d.Frames(5);
     EXPECT_EQ(ContentY(), 60);
-    ExpectRects(d, {{"Canvas/Safe/Body/List/Content/Row0", {16, 460, 388, 48}}});
+    ExpectRects(d, {{"Canvas/Safe/Body/List/Content/Row0", {16, 623.25, 388, 48}}});
     // Past the end the content springs back to show its last row at the bottom.
     d.Scroll(List, -40);
     d.Seconds(2);
-    EXPECT_NEAR(ContentY(), 1112 - 368, 0.5);
+    EXPECT_NEAR(ContentY(), 1112 - 204.75, 0.5);
 }
 
 TEST_F(DemoTest, DragMovesTheListGlidesOnAndCancelsTheTapUnderIt) {
@@ -223,7 +286,7 @@ TEST_F(DemoTest, DragMovesTheListGlidesOnAndCancelsTheTapUnderIt) {
     float rest = ContentY();
     d.Frames(10);
     EXPECT_EQ(ContentY(), rest);
-    EXPECT_LT(rest, 1112 - 368);
+    EXPECT_LT(rest, 1112 - 204.75);
     EXPECT_TRUE(demo.Events.empty());
 }
 

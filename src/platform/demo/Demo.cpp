@@ -18,7 +18,9 @@
 #include "platform/Scene.h"
 #include "platform/ScrollView.h"
 #include "platform/SizeFitter.h"
-#include "platform/TextBox.h"
+#include "platform/Fonts.h"
+#include "platform/Label.h"
+#include "platform/Resources.h"
 
 namespace Tavrel::Platform {
 
@@ -66,13 +68,24 @@ Image* Rounded(Object* o, Color c, float radius) {
     return img;
 }
 
-TextBox* Text(Scene& s, Object* parent, const char* name, std::string value, float size) {
+Label* Text(Scene& s, Object* parent, const char* name, std::string value, float size,
+            Align align = Align::MiddleLeft, bool wrap = false) {
     Object* o = New(s, name, parent);
-    auto* t = o->Add<TextBox>();
+    auto* t = o->Add<Label>();
     t->Value = std::move(value);
-    t->Size = size;
+    t->FontSize = size;
     t->Color = Ink;
+    t->Alignment = align;
+    t->Wrap = wrap;
     return t;
+}
+
+// "ردیف" and a number in Persian digits, already shaped into presentation forms and put in
+// visual order, as the text library hands Persian to labels: the number stands at the left.
+std::string PersianRow(int n) {
+    std::string out;
+    for (char c : std::to_string(n)) out += {'\xDB', char(0xB0 + (c - '0'))};  // U+06F0 + digit in UTF-8
+    return out + " \uFED2\uFBFE\uFEA9\uFEAD";
 }
 
 template <class F>
@@ -126,7 +139,14 @@ std::shared_ptr<Sprite> Demo::Circle() {
     return sprite;
 }
 
+void Demo::LoadFonts() {
+    if (FontAsset::Default()) return;
+    static Resources resources{TAVREL_ASSETS_DIR};
+    Fonts::Load(resources);
+}
+
 Demo& Demo::Build(Platform::Scene& s, int rows) {
+    LoadFonts();
     Object* canvasObj = New(s, "Canvas", nullptr);
     canvasObj->Add<Canvas>();
     canvasObj->Add<Raycaster>();
@@ -157,13 +177,14 @@ Demo& Demo::Build(Platform::Scene& s, int rows) {
     back->Get<LayoutElement>()->MinHeight = 44;
     Demo* host = &demo;
     OnTap(back, [host] { host->Events.push_back("back"); });
-    TextBox* title = Text(s, header, "Title", "Tavrel demo", 19);
+    Label* title = Text(s, header, "Title", "Tavrel demo", 19);
+    title->Style = FontStyle::Bold;
     Size(title->Owner().Ref().Get(), 0, 24, 1)->MinWidth = 0;
     Object* open = New(s, "Open", header);
     Rounded(open, Accent, 16);
     Size(open, 80, 32);
     OnTap(open, [host] { host->OpenSheet(); });
-    TextBox* openText = Text(s, open, "Text", "Open", 15);
+    Label* openText = Text(s, open, "Text", "Open", 15, Align::MiddleCenter);
     Stretch(&openText->Owner(), 10, 0, 10, 0);
     openText->Color = Card;
 
@@ -260,6 +281,38 @@ Demo& Demo::Build(Platform::Scene& s, int rows) {
         OnTap(cell, [host, name] { host->Events.push_back("cell " + name); });
     }
 
+    // Texts: rows of labels and a column of them, whose heights come from their lines.
+    Object* texts = New(s, "Texts", body);
+    Rounded(texts, Card, 12);
+    auto* tc = texts->Add<VerticalLayout>();
+    tc->Padding = {10, 10, 6, 6};
+    tc->Spacing = 2;
+    tc->ExpandHeight = false;
+    // Two labels side by side, sharing the width.
+    auto pair = [&](const char* name, const char* leftName, std::string left, const char* rightName,
+                    std::string right) {
+        Object* r = New(s, name, texts);
+        auto* h = r->Add<HorizontalLayout>();
+        h->Spacing = 8;
+        h->ExpandHeight = false;
+        Label* a = Text(s, r, leftName, std::move(left), 15);
+        Label* b = Text(s, r, rightName, std::move(right), 15, Align::MiddleRight);
+        Size(&a->Owner(), 0, -1, 1);
+        Size(&b->Owner(), 0, -1, 1);
+        return std::pair{a, b};
+    };
+    // "سلام دنیا" in presentation forms, in visual order.
+    pair("Greetings", "English", "Hello, Tavrel!", "Persian", "\uFE8E\uFBFF\uFEE7\uFEA9 \uFEE1\uFEFC\uFEB3");
+    pair("Scripts", "Japanese", "\u3053\u3093\u306B\u3061\u306F\u3001\u4E16\u754C", "Emoji",
+         "\U0001F389\U0001F331\u2B50\uFE0F\U0001F3C6");
+    pair("Styles", "Bold", "Bold and <i>italic</i>", "Tagged", "a <color=#2E9E61>green</color> <u>word</u>")
+        .first->Style = FontStyle::Bold;
+    Text(s, texts, "Paragraph",
+         "A wrapped paragraph: its label is as tall as its lines, and the column makes room for them.", 13,
+         Align::UpperLeft, true);
+    Label* cut = Text(s, texts, "Cut", "An ellipsis cuts this line where it no longer fits into the width of the card", 13);
+    cut->OverflowMode = Label::Overflow::Ellipsis;
+
     // The list: a masked viewport whose content column grows with its rows.
     Object* list = New(s, "List", body);
     Img(list, Color::Clear());
@@ -290,8 +343,10 @@ Demo& Demo::Build(Platform::Scene& s, int rows) {
         Object* icon = New(s, "Icon", row);
         Img(icon, Info, Circle())->RaycastTarget = false;
         Size(icon, 32, 32);
-        TextBox* label = Text(s, row, "Label", "Row " + std::to_string(i), 15);
-        Size(&label->Owner(), -1, 20, 1);
+        // English and Persian rows in turn.
+        Label* label = Text(s, row, "Label", i % 2 ? PersianRow(i) : "Row " + std::to_string(i), 15,
+                            i % 2 ? Align::MiddleRight : Align::MiddleLeft);
+        Size(&label->Owner(), 0, -1, 1);
     }
 
     // A hint over the list that lets touches through.

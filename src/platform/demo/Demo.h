@@ -16,11 +16,14 @@ class Scene;
 
 // A scene that exercises the whole platform: a header row, a row of tiles, a split row with a
 // column, a radial ring and a counter-clockwise meter, two grids filled in different directions,
-// a clipped scroll list longer than its view, and a sheet that fades in over everything. The
+// labels in four scripts with styles, a wrapped paragraph and an
+// ellipsis, a clipped scroll list of English and Persian rows longer than its view, and a sheet that fades in over everything. The
 // component sits on the canvas, keeps the safe area applied and answers the back key.
 class Demo : public Component {
 public:
     static Demo& Build(Platform::Scene& scene, int rows = 20);
+    // The app's fonts, from the staged resources of the build, unless a default font is set.
+    static void LoadFonts();
 
     // What happened, oldest first: "open", "close", "row 3", "cell A2", "back", "exit".
     std::vector<std::string> Events;
