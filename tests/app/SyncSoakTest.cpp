@@ -16,7 +16,7 @@ using Tavrel::Core::DocPtr;
 
 // Two devices of one account syncing through the stand-in while both keep editing the same
 // records, with a connection dropped now and then.
-class Soak : public ::testing::Test {
+class Soak : public StandInHarness {
 protected:
     struct Side {
         fs::path dir;
@@ -34,13 +34,8 @@ protected:
     };
 
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "tavrel-soak-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-        ASSERT_TRUE(service_.Start());
+        StandInHarness::SetUp();
         service_.AddAccount({"ann@tavrel.test", "Ann", "approved", nullptr, ""});
-        Sync::UseSite(service_.Site());
-        Loc::Lang = "en";
         scene_ = std::make_unique<Tavrel::Platform::Scene>(time_);
         for (const char* name : {"a", "b"}) {
             fs::create_directories(dir_ / name);
@@ -60,24 +55,6 @@ protected:
             Settle();
             ASSERT_EQ(s->sync->Status, State::Approved);
         }
-    }
-    void TearDown() override {
-        scene_.reset();
-        service_.Stop();
-        Sync::UseSite("");
-        Loc::Lang = "fa";
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-
-    void Frame() {
-        time_.Advance(1.0 / 60);
-        scene_->Time().Tick();
-        scene_->RunStarts();
-        scene_->RunUpdates();
-        scene_->Routines().Step();
-        scene_->RunLateUpdates();
-        scene_->Flush();
     }
     void Settle() {
         for (int i = 0; i < 20000 && (scene_->Routines().Count() > 0 || Transfers() > 0); ++i) {
@@ -130,11 +107,6 @@ protected:
         return out;
     }
 
-    fs::path dir_;
-    LocalService service_;
-    Tavrel::Service::SyncRoutes routes_{service_};
-    Tavrel::Platform::ManualTime time_;
-    std::unique_ptr<Tavrel::Platform::Scene> scene_;
     std::vector<std::unique_ptr<Side>> sides_;
     std::int64_t at_ = kNow;
     std::mt19937 rng_{20240601};

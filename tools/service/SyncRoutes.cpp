@@ -134,10 +134,14 @@ Reply SyncRoutes::Sync(const Request& request) {
     return LocalService::JsonReply(200, reply);
 }
 
+std::string SyncRoutes::PhotoId(const Request& request) {
+    return Platform::Uri::Unescape(request.Path.substr(request.Path.rfind('/') + 1));
+}
+
 Reply SyncRoutes::PutPhotoRoute(const Request& request) {
     Reply refusal;
     if (!service_.ApprovedBearer(request, refusal)) return refusal;
-    std::string id = Platform::Uri::Unescape(request.Path.substr(request.Path.rfind('/') + 1));
+    std::string id = PhotoId(request);
     std::lock_guard lock(mutex_);
     photos_[id] = {request.Body, request.Header("content-type"), request.Header("x-photo-width"),
                    request.Header("x-photo-height")};
@@ -150,9 +154,8 @@ Reply SyncRoutes::PutPhotoRoute(const Request& request) {
 Reply SyncRoutes::GetPhotoRoute(const Request& request) {
     Reply refusal;
     if (!service_.ApprovedBearer(request, refusal)) return refusal;
-    std::string id = Platform::Uri::Unescape(request.Path.substr(request.Path.rfind('/') + 1));
     std::lock_guard lock(mutex_);
-    auto it = photos_.find(id);
+    auto it = photos_.find(PhotoId(request));
     if (it == photos_.end()) return LocalService::Error(404, "not_found");
     Reply r;
     r.Body = it->second.Bytes;

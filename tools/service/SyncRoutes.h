@@ -58,6 +58,7 @@ private:
     };
 
     Reply Sync(const Request& request);
+    static std::string PhotoId(const Request& request);
     Reply PutPhotoRoute(const Request& request);
     Reply GetPhotoRoute(const Request& request);
     Reply Avatar(const Request& request);
