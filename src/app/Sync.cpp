@@ -122,6 +122,10 @@ void Sync::Update() { http_.Step(); }
 void Sync::OnDestroy() {
     for (auto id : routines_) Scene().Routines().Stop(id);
     routines_.clear();
+    // Fetches stopped with this client would leave their waiters queued for good: a later call
+    // for the same address starts afresh instead.
+    for (auto& url : fetching_) PictureWaiters().erase(url);
+    fetching_.clear();
 }
 
 void Sync::Run(Platform::Routine routine) {

@@ -214,6 +214,7 @@ private:
     bool again_ = false;
     std::set<std::string> downloading_;
     std::set<std::string> downloadFailed_;
+    std::set<std::string> fetching_;  // picture addresses this client is fetching
     std::vector<std::pair<int, std::function<void()>>> changed_;
     int nextHandler_ = 1;
     std::vector<Platform::Routines::Id> routines_;

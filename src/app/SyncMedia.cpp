@@ -163,6 +163,7 @@ void Sync::Picture(const std::string& url, PictureDone done) {
         return;
     }
     waiters[url].push_back(std::move(done));
+    fetching_.insert(url);
     Run(PictureRoutine(url));
 }
 
@@ -175,6 +176,7 @@ Platform::Routine Sync::PictureRoutine(std::string url) {
     const Platform::Http::Transfer* state = transfer.get();
     auto wait = Platform::Routine::Until([state] { return state->Done; });
     co_await wait;
+    fetching_.erase(url);
     TexturePtr texture;
     if (!transfer->Failed && transfer->Status == 200)
         texture = Platform::Decoder::Decode(transfer->Body, {MaxPictureBytes, MaxPictureSide});

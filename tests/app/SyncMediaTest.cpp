@@ -225,5 +225,25 @@ TEST_F(Media, PicturesComeOnlyFromSecureAddresses) {
     EXPECT_EQ(sync_->Transfers(), 0);
 }
 
+TEST_F(Media, CallersOfAPictureInFlightShareOneFetchAndAFailureIsNotRemembered) {
+    // A secure address where nothing listens: the fetch fails at once.
+    std::string url = "https://127.0.0.1:" + std::to_string(FreePort()) + "/a.png";
+    std::vector<std::string> calls;
+    sync_->Picture(url, [&](const Sync::TexturePtr& t) {
+        calls.push_back(t ? "first: texture" : "first: none");
+        throw std::runtime_error("a screen's fault");
+    });
+    sync_->Picture(url, nullptr);
+    sync_->Picture(url, [&](const Sync::TexturePtr& t) { calls.push_back(t ? "third: texture" : "third: none"); });
+    EXPECT_EQ(sync_->Transfers(), 1);
+    Settle();
+    EXPECT_EQ(calls, (std::vector<std::string>{"first: none", "third: none"}));
+    EXPECT_EQ(Sync::PictureWaiters().count(url), 0u);
+    EXPECT_EQ(Sync::Pictures().count(url), 0u);
+    sync_->Picture(url, nullptr);
+    EXPECT_EQ(sync_->Transfers(), 1);  // tried again
+    Settle();
+}
+
 }  // namespace
 }  // namespace SyncTest
