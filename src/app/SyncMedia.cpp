@@ -129,14 +129,15 @@ Platform::Routine Sync::DownloadRoutine(std::string photoId, PathDone done) {
         if (!transfer->Failed && transfer->Status == 200 &&
             Platform::Decoder::Fits(transfer->Body, {MaxPhotoBytes, MaxPhotoSide})) {
             std::string part = path + ".part";
-            {
-                std::ofstream out(part, std::ios::binary | std::ios::trunc);
-                out.write(transfer->Body.data(), static_cast<std::streamsize>(transfer->Body.size()));
-                out.close();
-                if (out) fs::rename(part, path, ec);
-                if (!out || ec) fs::remove(part, ec);
-                else result = path;
-            }
+            std::ofstream out(part, std::ios::binary | std::ios::trunc);
+            out.write(transfer->Body.data(), static_cast<std::streamsize>(transfer->Body.size()));
+            out.close();
+            // The rename replaces an older file at once, so no reader sees half a photo.
+            if (out) fs::rename(part, path, ec);
+            if (!out || ec)
+                fs::remove(part, ec);
+            else
+                result = path;
         } else if (!transfer->Failed && transfer->Status == 200) {
             Platform::Log::Warning("[Tavrel] sync: photo " + photoId + " from the service is not a picture within " +
                                    "bounds; not kept");

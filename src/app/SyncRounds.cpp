@@ -193,7 +193,8 @@ Platform::Routine Sync::SyncRoutine() {
 
     if (!failed) {
         downloadFailed_.clear();
-        for (const DocPtr& photo : PhotosToUpload()) {
+        std::vector<DocPtr> photos = PhotosToUpload();
+        for (const DocPtr& photo : photos) {
             std::string path = PhotoPath(photo->Id);
             std::string bytes;
             if (!ReadPhoto(path, bytes)) continue;

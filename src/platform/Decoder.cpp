@@ -28,22 +28,6 @@ void Place(Texture& t, const std::vector<unsigned char>& rgba) {
     t.Apply();
 }
 
-struct PngSource {
-    std::string_view bytes;
-    std::size_t at = 0;
-};
-
-void PngRead(png_structp png, png_bytep out, png_size_t n) {
-    auto* src = static_cast<PngSource*>(png_get_io_ptr(png));
-    if (src->bytes.size() - src->at < n) png_error(png, "truncated");
-    std::memcpy(out, src->bytes.data() + src->at, n);
-    src->at += n;
-}
-
-// Bad data is an answer here, not something to print.
-void PngError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
-void PngWarning(png_structp, png_const_charp) {}
-
 }  // namespace
 
 bool Decoder::IsPng(std::string_view bytes) {
@@ -95,39 +79,21 @@ std::shared_ptr<Texture> Decoder::Jpeg(std::string_view bytes, Size size) {
 }
 
 std::shared_ptr<Texture> Decoder::Png(std::string_view bytes, Size size) {
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, &PngError, &PngWarning);
-    if (!png) return nullptr;
-    png_infop info = png_create_info_struct(png);
-    if (!info) {
-        png_destroy_read_struct(&png, nullptr, nullptr);
+    // libpng's simplified reader: every colour type comes out as RGBA, and its errors are
+    // answers, not jumps through this code.
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return nullptr;
+    if (static_cast<int>(image.width) != size.W || static_cast<int>(image.height) != size.H) {
+        png_image_free(&image);
         return nullptr;
     }
-    PngSource source{bytes, 0};
-    // Declared before the jump point, so that a longjmp out of libpng leaves nothing to unwind.
-    std::vector<unsigned char> rgba;
-    std::vector<png_bytep> rows;
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_read_struct(&png, &info, nullptr);
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<unsigned char> rgba(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr)) {
+        png_image_free(&image);
         return nullptr;
     }
-    png_set_read_fn(png, &source, &PngRead);
-    png_set_user_limits(png, static_cast<png_uint_32>(size.W), static_cast<png_uint_32>(size.H));
-    png_read_info(png, info);
-    png_uint_32 w = png_get_image_width(png, info), h = png_get_image_height(png, info);
-    if (static_cast<int>(w) != size.W || static_cast<int>(h) != size.H) png_error(png, "size changed");
-    png_set_expand(png);
-    png_set_strip_16(png);
-    png_set_gray_to_rgb(png);
-    png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
-    png_set_interlace_handling(png);
-    png_read_update_info(png, info);
-    if (png_get_rowbytes(png, info) != static_cast<std::size_t>(w) * 4) png_error(png, "unexpected layout");
-    rgba.resize(static_cast<std::size_t>(w) * h * 4);
-    rows.resize(h);
-    for (png_uint_32 y = 0; y < h; ++y) rows[y] = rgba.data() + static_cast<std::size_t>(y) * w * 4;
-    png_read_image(png, rows.data());
-    png_read_end(png, nullptr);
-    png_destroy_read_struct(&png, &info, nullptr);
     auto t = std::make_shared<Texture>(size.W, size.H);
     Place(*t, rgba);
     return t;

@@ -15,13 +15,11 @@ constexpr Decoder::Limits Wide{1u << 20, 4096};
 
 // A 4x2 JPEG, red on the top row and blue below; quality 100 keeps the colours close.
 std::string Jpeg() {
-    std::vector<unsigned char> rgb;
-    for (int y = 0; y < 2; ++y)
-        for (int x = 0; x < 4; ++x) {
-            unsigned char px[3] = {static_cast<unsigned char>(y == 0 ? 255 : 0), 0,
-                                   static_cast<unsigned char>(y == 0 ? 0 : 255)};
-            rgb.insert(rgb.end(), px, px + 3);
-        }
+    std::vector<unsigned char> rgb(4 * 2 * 3, 0);
+    for (int x = 0; x < 4; ++x) {
+        rgb[x * 3] = 255;           // top row red
+        rgb[(4 + x) * 3 + 2] = 255;  // bottom row blue
+    }
     tjhandle tj = tjInitCompress();
     unsigned char* out = nullptr;
     unsigned long size = 0;
@@ -39,13 +37,12 @@ std::string Png() {
     image.width = 3;
     image.height = 2;
     image.format = PNG_FORMAT_RGBA;
-    std::vector<unsigned char> px;
-    for (int i = 0; i < 3; ++i) px.insert(px.end(), {0, 255, 0, 128});
-    for (int i = 0; i < 3; ++i) px.insert(px.end(), {255, 255, 255, 255});
+    const unsigned char px[] = {0,   255, 0,   128, 0,   255, 0,   128, 0,   255, 0,   128,
+                                255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255};
     png_alloc_size_t size = 0;
-    png_image_write_to_memory(&image, nullptr, &size, 0, px.data(), 0, nullptr);
+    png_image_write_to_memory(&image, nullptr, &size, 0, px, 0, nullptr);
     std::string bytes(size, '\0');
-    png_image_write_to_memory(&image, bytes.data(), &size, 0, px.data(), 0, nullptr);
+    png_image_write_to_memory(&image, bytes.data(), &size, 0, px, 0, nullptr);
     bytes.resize(size);
     return bytes;
 }
