@@ -1,5 +1,6 @@
 // tavrel-service [PORT]: the local stand-in service on 127.0.0.1 for trying the app, with one
-// approved account ("trial@tavrel.test"). Prints its site and runs until standard input closes.
+// approved account ("trial@tavrel.test") that syncs and keeps photos. Prints its site and runs
+// until standard input closes.
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -7,6 +8,7 @@
 #include <string>
 
 #include "service/LocalService.h"
+#include "service/SyncRoutes.h"
 
 int main(int argc, char** argv) {
     int port = 0;
@@ -15,6 +17,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     Tavrel::Service::LocalService service;
+    Tavrel::Service::SyncRoutes routes(service);
     service.AddAccount({"trial@tavrel.test", "Trial", "approved", nullptr, ""});
     if (!service.Start(port)) {
         std::fprintf(stderr, "tavrel-service: cannot listen on 127.0.0.1:%d\n", port);
