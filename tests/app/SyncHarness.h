@@ -33,6 +33,7 @@
 #include "platform/Scene.h"
 #include "rules/Engine.h"
 #include "service/LocalService.h"
+#include "service/LiveRoutes.h"
 #include "service/SyncRoutes.h"
 
 namespace SyncTest {
@@ -118,6 +119,7 @@ protected:
     LocalService service_;
     // The service's records and photos, so that the syncs an account change starts find them.
     Tavrel::Service::SyncRoutes routes_{service_};
+    Tavrel::Service::LiveRoutes live_{service_};
     Tavrel::Platform::ManualTime time_;
     std::unique_ptr<Tavrel::Platform::Scene> scene_;
 };

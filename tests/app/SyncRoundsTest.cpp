@@ -262,5 +262,38 @@ TEST_F(Rounds, OnlyAnApprovedAccountWithATokenSyncs) {
     EXPECT_EQ(SyncCount(), before);
 }
 
+TEST_F(Rounds, ScreensReachTheLiveFocusCountThroughCall) {
+    struct Step {
+        const char* method;
+        const char* body;
+        const char* expect;  // the reply's field, as JSON
+        const char* key;
+    } steps[] = {
+        {"GET", nullptr, "0", "now"},
+        {"POST", R"({"state":"start","minutes":25,"endsAt":1717244700000,"room":"owls"})", R"({"count":1})", "room"},
+        {"GET", nullptr, "1", "now"},
+        {"POST", R"({"state":"end","done":true})", "null", "room"},
+        {"GET", nullptr, "0", "now"},
+    };
+    for (auto& s : steps) {
+        bool ok = false, called = false;
+        MapPtr reply;
+        sync_->Call(s.method, "/api/app/focus/live", s.body ? Json::ParseObject(s.body) : nullptr,
+                    [&](bool o, const MapPtr& j) {
+                        called = true;
+                        ok = o;
+                        reply = j;
+                    });
+        Settle();
+        ASSERT_TRUE(called) << s.method << " " << (s.body ? s.body : "");
+        EXPECT_TRUE(ok);
+        EXPECT_EQ(Json::Write(J::Get(reply, s.key)), s.expect) << s.method << " " << (s.body ? s.body : "");
+    }
+    auto requests = service_.Requests();
+    const auto& start = requests[requests.size() - 4];
+    EXPECT_EQ(start.Body, R"({"state":"start","minutes":25,"endsAt":1717244700000,"room":"owls"})");
+    EXPECT_EQ(start.Header("authorization"), "Bearer " + service_.LastToken());
+}
+
 }  // namespace
 }  // namespace SyncTest

@@ -1,12 +1,13 @@
 // tavrel-service [PORT]: the local stand-in service on 127.0.0.1 for trying the app, with one
-// approved account ("trial@tavrel.test") that syncs and keeps photos. Prints its site and runs
-// until standard input closes.
+// approved account ("trial@tavrel.test") that syncs, keeps photos and counts live focus
+// sessions. Prints its site and runs until standard input closes.
 #include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
 #include <string>
 
+#include "service/LiveRoutes.h"
 #include "service/LocalService.h"
 #include "service/SyncRoutes.h"
 
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
     }
     Tavrel::Service::LocalService service;
     Tavrel::Service::SyncRoutes routes(service);
+    Tavrel::Service::LiveRoutes live(service);
     service.AddAccount({"trial@tavrel.test", "Trial", "approved", nullptr, ""});
     if (!service.Start(port)) {
         std::fprintf(stderr, "tavrel-service: cannot listen on 127.0.0.1:%d\n", port);
