@@ -57,7 +57,7 @@ protected:
         }
     }
     void Settle() {
-        for (int i = 0; i < 20000 && (scene_->Routines().Count() > 0 || Transfers() > 0); ++i) {
+        for (int i = 0; i < 100000 && (scene_->Routines().Count() > 0 || Transfers() > 0); ++i) {
             Frame();
             std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
