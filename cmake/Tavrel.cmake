@@ -35,7 +35,7 @@ endforeach()
 # the preference file read and write JSON) and the log sink, which it writes to its log with the
 # text library's warnings; nothing else of either.
 set(TAVREL_USES_tavrel_platform "tavrel_core(core/Json.h)" "tavrel_core(core/Sink.h)" "quillset(quillset/QuillLog.h)")
-set(TAVREL_USES_tavrel_demo tavrel_platform)                      # src/platform/demo
+set(TAVREL_USES_tavrel_demo tavrel_platform quillset)             # src/platform/demo
 # src/ui and src/app call each other (the host's services and the shell), one link unit in effect.
 set(TAVREL_USES_tavrel_ui tavrel_core tavrel_loc tavrel_rules quillset tavrel_platform tavrel_app)
 set(TAVREL_USES_tavrel_app tavrel_core tavrel_loc tavrel_rules tavrel_platform tavrel_ui)
