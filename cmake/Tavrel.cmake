@@ -24,10 +24,11 @@ set(TAVREL_USES_tavrel_core "")                                   # src/core
 set(TAVREL_USES_tavrel_loc tavrel_core)                           # src/loc
 set(TAVREL_USES_tavrel_rules tavrel_core tavrel_loc)              # src/rules
 # src/quillset: the standard library, and the platform's text and font interfaces: the text
-# component and its scene object (QuillFont sits next to it), the font assets and font files, and
-# what those headers include.
+# component and its scene object (QuillFont sits next to it), the font assets and font files; for
+# the diagnostics report the scene, an image, a button and the log; and what those headers include.
 set(TAVREL_USES_quillset)
 foreach(header Label FontAsset FontFile Component Object Space Affine Align Color Graphic Handle LayoutSource Rect
+               Scene Input Routines Routine Screen Time TimeSource Image Sprite Button PointerHandler PointerEvent Log
                RectTransform RichText TextLayout Textual Texture Vec2)
   list(APPEND TAVREL_USES_quillset "tavrel_platform(platform/${header}.h)")
 endforeach()

@@ -11,6 +11,7 @@
 #include "platform/Scene.h"
 #include "quillset/QuillFont.h"
 #include "quillset/QuillFontBytes.h"
+#include "quillset/QuillFontReport.h"
 
 namespace Tavrel::Platform {
 
@@ -25,7 +26,7 @@ Resources& Res() {
 std::shared_ptr<const FontFile> Font(const char* name) { return Res().Font(std::string("Tavrel/Fonts/") + name); }
 }  // namespace
 
-Object* QuillDemo::Build(Platform::Scene& s) {
+Object* QuillDemo::Build(Platform::Scene& s, bool report) {
     Quillset::QuillFontBytes::SetFolder(TAVREL_ASSETS_DIR);
     Object* canvas = s.Create("Canvas");
     canvas->Add<Canvas>();
@@ -71,6 +72,7 @@ Object* QuillDemo::Build(Platform::Scene& s) {
         quill->emoji = Font("NotoColorEmoji");
         quill->SetFont(Font("Vazirmatn-Regular"));
     }
+    if (report) canvas->Add<Quillset::QuillFontReport>()->size = 12;
     return column;
 }
 

@@ -10,8 +10,9 @@ class Scene;
 // Persian paragraph, tagged Persian, Japanese and emoji through the fallbacks.
 class QuillDemo {
 public:
-    // Builds the page under a new canvas and returns its column ("Canvas/Column").
-    static Object* Build(Platform::Scene& scene);
+    // Builds the page under a new canvas and returns its column ("Canvas/Column"); with report,
+    // the text library's diagnostics report is drawn over it half a second in.
+    static Object* Build(Platform::Scene& scene, bool report = false);
 };
 
 }  // namespace Tavrel::Platform

@@ -18,7 +18,7 @@ using namespace Tavrel::Platform;
 
 namespace {
 int Usage() {
-    std::fprintf(stderr, "usage: tavrel-demo [--headless] [--quill] [--out FILE.png] [--size WIDTHxHEIGHT]\n");
+    std::fprintf(stderr, "usage: tavrel-demo [--headless] [--quill [--report]] [--out FILE.png] [--size WIDTHxHEIGHT]\n");
     return 2;
 }
 }  // namespace
@@ -27,12 +27,14 @@ int main(int argc, char** argv) {
     Log::Connect();
     bool headless = false;
     bool quill = false;  // the text library's page instead of the platform's scene
+    bool report = false;  // with the text library's diagnostics over it
     std::string out = "demo.png";
     int width = 420, height = 900;
     for (int i = 1; i < argc; ++i) {
         std::string_view a = argv[i];
         if (a == "--headless") headless = true;
         else if (a == "--quill") quill = true;
+        else if (a == "--report") report = true;
         else if (a == "--out" && i + 1 < argc) out = argv[++i];
         else if (a == "--size" && i + 1 < argc) {
             if (std::sscanf(argv[++i], "%dx%d", &width, &height) != 2 || width < 1 || height < 1) return Usage();
@@ -43,7 +45,7 @@ int main(int argc, char** argv) {
         if (auto window = Window::Open("Tavrel demo", width, height, &why)) {
             SteadyTime time;
             Loop loop(*window, time);
-            if (quill) QuillDemo::Build(loop.Scene());
+            if (quill) QuillDemo::Build(loop.Scene(), report);
             else Demo::Build(loop.Scene());
             loop.Run();
             return 0;
@@ -52,8 +54,9 @@ int main(int argc, char** argv) {
     }
     Driver driver(width, height);
     if (quill) {
-        QuillDemo::Build(driver.Scene());
+        QuillDemo::Build(driver.Scene(), report);
         driver.Frames(3);
+        if (report) driver.Seconds(0.6);
         if (!driver.Screenshot(out)) {
             std::fprintf(stderr, "demo: cannot write %s\n", out.c_str());
             return 1;
