@@ -1,4 +1,4 @@
-// Complete and Undo on a heavy store (50 daily tasks used for one to five years, with check-ins,
+// Complete, AddProgress, Undo and Skip on a heavy store (50 daily tasks used for one to five years, with check-ins,
 // urges, focus sessions, goals and badges), with the checks they run timed apart, and the growth
 // of each figure from one year of history to five.
 #include <benchmark/benchmark.h>
@@ -167,6 +167,30 @@ void Undo(benchmark::State& st) {
     }
 }
 
+// The step that brings a counted task (target 8) to its target, which completes it.
+void AddProgress(benchmark::State& st) {
+    Heavy& h = Store(static_cast<int>(st.range(0)));
+    TaskV t(h.db.Get(Kinds::Task, "t_2"));
+    for (auto _ : st) {
+        h.engine.AddProgress(t, Today, 7);
+        auto start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(h.engine.AddProgress(t, Today, 1));
+        st.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        h.engine.Undo(t, Today);
+    }
+}
+
+void Skip(benchmark::State& st) {
+    Heavy& h = Store(static_cast<int>(st.range(0)));
+    TaskV t = Task0(h);
+    for (auto _ : st) {
+        auto start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(h.engine.Skip(t, Today));
+        st.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        h.engine.Undo(t, Today);
+    }
+}
+
 // A focus session linked to a check task completes it: the completion's checks run nested
 // inside the session's, which share the badge check.
 void FocusCompletes(benchmark::State& st) {
@@ -205,7 +229,9 @@ void GoalCheck(benchmark::State& st) {
         "min", TavrelBench::Fastest)
 
 ENGINE_BENCH(Complete)->UseManualTime()->Iterations(4);
+ENGINE_BENCH(AddProgress)->UseManualTime()->Iterations(4);
 ENGINE_BENCH(Undo)->UseManualTime()->Iterations(4);
+ENGINE_BENCH(Skip)->UseManualTime()->Iterations(4);
 ENGINE_BENCH(FocusCompletes)->UseManualTime()->Iterations(4);
 ENGINE_BENCH(Totals);
 ENGINE_BENCH(HistoryWalk);
@@ -225,7 +251,7 @@ int main(int argc, char** argv) {
     }
     TavrelBench::Collect report;
     benchmark::RunSpecifiedBenchmarks(&report);
-    for (const char* fn : {"Complete", "Undo", "FocusCompletes", "Totals", "HistoryWalk", "BadgeSnapshot", "GoalCheck"}) {
+    for (const char* fn : {"Complete", "AddProgress", "Undo", "Skip", "FocusCompletes", "Totals", "HistoryWalk", "BadgeSnapshot", "GoalCheck"}) {
         double one = report.fastest[std::string(fn) + "/years:1"], five = report.fastest[std::string(fn) + "/years:5"];
         if (one > 0 && five > 0)
             std::printf("%s: %.3f ms per operation with 1 year, %.3f ms with 5 years, growth %.2fx\n", fn, one, five,

@@ -89,6 +89,30 @@ std::int32_t Days::Parse(std::string_view key) {
     return FromCivil(y, m, d);
 }
 
+std::int32_t Days::OfKey(std::string_view key) {
+    // Ten characters are a four-digit year, which Key writes back exactly as Parse reads it.
+    if (key.size() == 10) return Parse(key);
+    // A year beyond four digits or before year 0: [-]y+ "-" MM "-" dd, checked by writing it back.
+    std::size_t sign = !key.empty() && key[0] == '-' ? 1 : 0;
+    if (key.size() < sign + 10 || key.size() > sign + 13) return Invalid;
+    std::size_t yearEnd = key.size() - 6;
+    if (key[yearEnd] != '-' || key[yearEnd + 3] != '-') return Invalid;
+    std::int32_t y, m, d;
+    if (!ReadDigits(key.substr(sign, yearEnd - sign), y) || !ReadDigits(key.substr(yearEnd + 1, 2), m) ||
+        !ReadDigits(key.substr(yearEnd + 4, 2), d))
+        return Invalid;
+    if (yearEnd - sign > 5) {  // ReadDigits saturates; read the long year again
+        std::int64_t year = 0;
+        for (std::size_t i = sign; i < yearEnd; ++i) year = year * 10 + (key[i] - '0');
+        if (year > 9999999) return Invalid;
+        y = static_cast<std::int32_t>(year);
+    }
+    if (sign) y = -y;
+    if (m < 1 || m > 12 || d < 1 || d > DaysInMonth(y, m)) return Invalid;
+    std::int32_t day = FromCivil(y, m, d);
+    return IsValid(day) && Key(day) == key ? day : Invalid;
+}
+
 std::int32_t Days::DayOfWeek(std::int32_t day) {
     return static_cast<std::int32_t>(FloorMod(static_cast<std::int64_t>(day) + 4, 7));
 }

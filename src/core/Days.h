@@ -21,6 +21,9 @@ public:
     static void ToCivil(std::int32_t day, std::int32_t& y, std::int32_t& m, std::int32_t& d);
     static std::string Key(std::int32_t day);
     static std::int32_t Parse(std::string_view key);
+    // The day whose Key is exactly this text, years of any length or sign included; Invalid for
+    // every other text. Inverts the ids that embed a day key.
+    static std::int32_t OfKey(std::string_view key);
     static bool IsValid(std::int32_t day) { return day != Invalid; }
     static std::int32_t DayOfWeek(std::int32_t day);
     static std::int32_t DaysInMonth(std::int32_t y, std::int32_t m);

@@ -290,6 +290,19 @@ DocPtr Db::CompletionFor(std::string_view taskId, std::int32_t day) const {
     return doc && !doc->Deleted ? doc : nullptr;
 }
 
+const CompletionIndex& Db::Completions() const {
+    index_.Settle(Find(kCompletion)->docs);
+    return index_;
+}
+
+const ScoreIndex& Db::Scores() const {
+    for (std::size_t k = 0; k < ScoreIndex::KindCount; ++k) {
+        auto kind = static_cast<ScoreIndex::Kind>(k);
+        if (scores_.Pending(kind)) scores_.Settle(kind, Find(ScoreIndex::NameOf(kind))->docs);
+    }
+    return scores_;
+}
+
 SettingsV Db::Settings() {
     DocPtr doc = Get(Kinds::Settings, Ids::SettingsId);
     if (!doc) {
@@ -341,7 +354,9 @@ void Db::Place(KindMap& map, const DocPtr& doc, std::size_t at, std::uint32_t ha
         old = std::move(map.docs[at]);
         map.docs[at] = doc;
     }
+    if (int scored = ScoreIndex::KindOf(doc->Kind); scored >= 0) scores_.Touch(scored, at);
     if (doc->Kind != kCompletion) return;
+    index_.Touch(at);
     TrackMonth(old.get(), *doc, at);
     AddToIndexes(doc);
 }
@@ -505,6 +520,8 @@ void Db::Clear() {
     for (auto& map : byKind_) map->Clear();
     completionsByDay_.clear();
     completionsByTask_.clear();
+    index_.Clear();
+    scores_.Clear();
     months_.clear();
     lastMonth_ = nullptr;
     UnsavedPartitions.clear();

@@ -12,7 +12,9 @@
 #include <utility>
 #include <vector>
 
+#include "core/CompletionIndex.h"
 #include "core/Doc.h"
+#include "core/ScoreIndex.h"
 #include "core/SettingsV.h"
 #include "core/TaskV.h"
 
@@ -112,6 +114,10 @@ public:
     const DocList& CompletionsOn(std::int32_t day) const;
     const DocList& CompletionsOf(std::string_view taskId) const;
     DocPtr CompletionFor(std::string_view taskId, std::int32_t day) const;
+    // The completions in typed form, exact for the records stored now; valid until the next write.
+    const CompletionIndex& Completions() const;
+    // Bonuses, urges, check-ins, focus sessions and redeems in typed form, likewise.
+    const ScoreIndex& Scores() const;
 
     // A new view over the settings record, which is inserted unstamped (not saved, not synced, no
     // event) when missing, so it reaches the files only with the first real settings change.
@@ -178,6 +184,9 @@ private:
     std::unordered_map<std::string, std::vector<std::size_t>, TextHash, std::equal_to<>> months_;
     std::vector<std::size_t>* lastMonth_ = nullptr;
     std::string lastMonthName_, part_;
+    // Brought up to date by Completions(), so that a load or a burst of writes reads each record once.
+    mutable CompletionIndex index_;
+    mutable ScoreIndex scores_;
     std::int32_t version_ = 0;
 };
 

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <unordered_set>
 
-#include "core/CompletionV.h"
 #include "core/Db.h"
 #include "core/Days.h"
 #include "core/Kinds.h"
@@ -87,21 +86,27 @@ GoalProgress Goals::Compute(const Db& db, const GoalV& g, std::int32_t today) {
         p.Target = std::max(1, p.MilestonesTotal);
     } else {
         p.Target = std::max(1.0, target);
-        std::unordered_set<std::string> doneDays;
+        std::unordered_set<std::int32_t> doneDays;
+        const CompletionIndex& index = db.Completions();
+        using Status = CompletionIndex::Status;
         for (const std::string& id : ids) {
             std::optional<TaskV> t = db.Task(id);
             std::string type = t ? t->Type() : std::string();
-            for (const DocPtr& d : db.CompletionsOf(id)) {
-                CompletionV c(d);
-                std::int32_t day = c.Day();
-                if (!Days::IsValid(day) || day < start || (hasDeadline && day > deadline)) continue;
-                bool counts = c.Done() || c.InProgress();
+            // The task's completions come in day order, so the span is one run of them.
+            const std::vector<std::uint32_t>& list = index.OfTask(index.TaskNumber(id));
+            auto from = std::lower_bound(list.begin(), list.end(), start, [&](std::uint32_t at, std::int32_t day) {
+                return index.Entries()[at].Day < day;
+            });
+            for (auto it = from; it != list.end(); ++it) {
+                const CompletionIndex::Entry& c = index.Entries()[*it];
+                if (hasDeadline && c.Day > deadline) break;
+                bool counts = c.State == Status::Done || c.State == Status::Progress;
                 if (p.Measure == "minutes") {
-                    if (counts && type == TaskType::Timer) p.Value += c.Value();
+                    if (counts && type == TaskType::Timer) p.Value += c.Value;
                 } else if (p.Measure == "days") {
-                    if (c.Done()) doneDays.insert(c.DayKey());
+                    if (c.Done()) doneDays.insert(c.Day);
                 } else if (counts && type == TaskType::Count && p.Measure != "tasks") {
-                    p.Value += c.Value();
+                    p.Value += c.Value;
                 } else if (c.Done()) {
                     p.Value += 1;
                 }

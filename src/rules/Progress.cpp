@@ -1,6 +1,8 @@
 #include "rules/Progress.h"
 
 #include <algorithm>
+#include <optional>
+#include <string_view>
 
 #include "core/Ids.h"
 #include "core/Kinds.h"
@@ -41,6 +43,104 @@ DayStatus EvaluateWith(const Db& db, const std::vector<ScheduledTask>& tasks, st
 
 enum class DayClass { Frozen, Neutral, Good, Bad };
 
+// What Progress::Evaluate counts on each day of a range, taken from the completion index one task
+// at a time: each task's statuses over the range are read in one sweep instead of a record lookup
+// per task and day.
+class DayTable {
+public:
+    DayTable(const Db& db, const std::vector<ScheduledTask>& tasks, std::int32_t first, std::int32_t last,
+             std::int32_t weekStart)
+        : first_(first), size_(static_cast<std::size_t>(std::int64_t{last} - first + 1)) {
+        counts_.assign(size_, {});
+        const CompletionIndex& index = db.Completions();
+        std::vector<CompletionIndex::Status> marks;
+        for (const ScheduledTask& s : tasks) Count(db, index, s, weekStart, marks);
+        for (const DocPtr& doc : db.All(Kinds::Freeze)) {
+            std::string_view id = doc->Id;
+            if (id.substr(0, 2) != "f_") continue;
+            std::int32_t day = Days::OfKey(id.substr(2));
+            if (Days::IsValid(day) && day >= first_ && std::int64_t{day} - first_ < static_cast<std::int64_t>(size_))
+                counts_[static_cast<std::size_t>(day - first_)].Frozen = true;
+        }
+    }
+
+    // The status of a day of the range, without its task lists.
+    DayStatus On(std::int32_t day) const {
+        const Counts& c = counts_[static_cast<std::size_t>(std::int64_t{day} - first_)];
+        DayStatus st;
+        st.Day = day;
+        st.Due = c.Due;
+        st.Done = c.Done;
+        st.Skipped = c.Skipped;
+        st.Frozen = c.Frozen;
+        return st;
+    }
+    bool AnyOpen(std::int32_t day) const { return counts_[static_cast<std::size_t>(std::int64_t{day} - first_)].Open > 0; }
+
+private:
+    struct Counts {
+        std::int32_t Due = 0, Done = 0, Skipped = 0, Open = 0;
+        bool Frozen = false;
+    };
+
+    // The task's share of each day, by the rules of Progress::Evaluate.
+    void Count(const Db& db, const CompletionIndex& index, const ScheduledTask& s, std::int32_t weekStart,
+               std::vector<CompletionIndex::Status>& marks) {
+        if (s.Off) return;
+        std::int64_t lo = first_, hi = std::int64_t{first_} + static_cast<std::int64_t>(size_) - 1;
+        if (Days::IsValid(s.Start)) lo = std::max<std::int64_t>(lo, s.Start);
+        if (Days::IsValid(s.End)) hi = std::min<std::int64_t>(hi, s.End);
+        if (lo > hi) return;
+        // A per-week task's due days look at the rest of their week, up to six days either side.
+        const std::int64_t from = lo - 6;
+        marks.resize(static_cast<std::size_t>(hi - lo + 13));
+        index.StatusRange(s.Number, from, marks.size(), marks.data());
+        auto markOf = [&](std::int64_t d) { return ScheduledTask::MarkOf(marks[static_cast<std::size_t>(d - from)]); };
+        using K = ScheduledTask::Kind;
+        using M = ScheduledTask::Mark;
+        const std::int32_t todoDone = s.Pattern == K::Todo ? s.TodoDone(db) : Days::Invalid;
+        const bool everyDay = s.Pattern == K::Daily || s.Pattern == K::PerWeek || s.Pattern == K::Todo;
+        // A monthly task's calendar date steps with the days and is converted once a month.
+        CalendarDate date;
+        bool dated = false;
+        auto monthly = [&](std::int32_t day) {
+            if (s.MonthDays.empty()) return false;
+            if (dated && date.Day < date.MonthLength)
+                ++date.Day;
+            else
+                dated = CalendarDate::Of(day, !s.Gregorian, date);
+            return dated && s.MonthlyMatch(date);
+        };
+        for (std::int64_t d = lo; d <= hi; ++d) {
+            const auto day = static_cast<std::int32_t>(d);
+            if (!everyDay && !(s.Pattern == K::Monthly ? monthly(day) : s.MatchesPattern(day))) continue;
+            const M mark = markOf(d);
+            if (s.Pattern == K::Todo && Days::IsValid(todoDone) && todoDone < day) continue;
+            if (s.Pattern == K::PerWeek && mark != M::Done) {
+                std::int64_t week = Schedule::WeekStartOf(day, weekStart);
+                std::int32_t others = 0;
+                for (std::int64_t w = week; w < week + 7; ++w)
+                    if (w != d && markOf(w) == M::Done) ++others;
+                if (others >= s.PerWeek) continue;
+            }
+            const bool done = mark == M::Done, skipped = mark == M::Skipped;
+            if (s.Pattern == K::Todo && !done && !skipped) continue;  // listed, not counted
+            Counts& c = counts_[static_cast<std::size_t>(d - first_)];
+            ++c.Due;
+            if (done)
+                ++c.Done;
+            else if (skipped)
+                ++c.Skipped;
+            else
+                ++c.Open;
+        }
+    }
+
+    std::int32_t first_;
+    std::size_t size_;
+    std::vector<Counts> counts_;
+};
+
 // One read of the tasks and settings for a walk over many days.
 class DayBook {
 public:
@@ -55,48 +155,34 @@ public:
     std::int32_t Today;
     std::int32_t First;
 
-    // Days from First to Today are kept once classified, so that walks sharing the book read
-    // each day from the store only once.
+    // The days from First to Today are counted together on first use, so that walks sharing the
+    // book read the store once.
     DayClass Classify(std::int32_t day, bool* allDone = nullptr) const {
-        const bool inRange = day >= First && day <= Today;
-        if (inRange) {
-            if (known_.empty()) known_.assign(static_cast<std::size_t>(std::int64_t{Today} - First + 1), 0);
-            std::uint8_t& k = known_[static_cast<std::size_t>(std::int64_t{day} - First)];
-            if (k == 0) {
-                bool done = false;
-                DayClass fresh = ClassifyAfresh(day, done);
-                k = Encode(fresh, done);
-            }
-            DayClass c = static_cast<DayClass>((k - 1) & 3);
-            if (allDone && c == DayClass::Good) *allDone = k == kGoodAllDone;
-            return c;
-        }
         bool done = false;
-        DayClass c = ClassifyAfresh(day, done);
+        DayClass c;
+        if (day >= First && day <= Today) {
+            if (!table_) table_.emplace(db_, tasks_, First, Today, weekStart_);
+            c = ClassOf(table_->On(day), !table_->AnyOpen(day), done);
+        } else {
+            DayStatus st = EvaluateWith(db_, tasks_, day, weekStart_);
+            c = ClassOf(st, st.Open.empty(), done);
+        }
         if (allDone && c == DayClass::Good) *allDone = done;
         return c;
     }
 
 private:
-    // 0 is not yet classified; 1 + the class, with a good day all done apart.
-    static constexpr std::uint8_t kGoodAllDone = 1 + static_cast<std::uint8_t>(DayClass::Good) + 4;
-    static std::uint8_t Encode(DayClass c, bool allDone) {
-        std::uint8_t k = static_cast<std::uint8_t>(1 + static_cast<std::uint8_t>(c));
-        return c == DayClass::Good && allDone ? kGoodAllDone : k;
-    }
-
-    DayClass ClassifyAfresh(std::int32_t day, bool& allDone) const {
-        DayStatus st = EvaluateWith(db_, tasks_, day, weekStart_);
+    DayClass ClassOf(const DayStatus& st, bool noneOpen, bool& allDone) const {
         if (st.Frozen) return DayClass::Frozen;
         if (st.Counted() <= 0) return DayClass::Neutral;
         if (!st.IsGood(percent_)) return DayClass::Bad;
-        allDone = st.AllDone();
+        allDone = st.Due > 0 && noneOpen;  // DayStatus::AllDone
         return DayClass::Good;
     }
 
     const Db& db_;
     std::vector<ScheduledTask> tasks_;
-    mutable std::vector<std::uint8_t> known_;
+    mutable std::optional<DayTable> table_;
     std::int32_t weekStart_ = 6;
     std::int32_t percent_ = 70;
 };

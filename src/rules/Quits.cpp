@@ -49,6 +49,38 @@ std::string MonthKeyOf(std::int32_t y, std::int32_t m) {
     return key;
 }
 
+// What the slips alone decide: the effective start (a slip before the tracker's start, or without
+// one, moves it back), the current streak and the longest clean stretch.
+struct Stretches {
+    bool Tracking = false;
+    std::int64_t Start = 0;
+    std::int64_t StreakStartMs = 0;
+    std::int64_t StreakMs = 0;
+    std::int64_t BestMs = 0;
+    double StretchDays = 0;  // the stretches before the last slip, in days
+};
+
+Stretches StretchesOf(const std::vector<std::int64_t>& at, std::int64_t trackFrom, std::int64_t now) {
+    Stretches r;
+    r.Start = trackFrom;
+    if (!at.empty() && (trackFrom <= 0 || at.front() < trackFrom)) r.Start = at.front();
+    r.Tracking = r.Start > 0;
+    if (!r.Tracking) return r;
+    std::int64_t streakStart = trackFrom;
+    for (std::int64_t a : at) streakStart = std::max(streakStart, a);
+    r.StreakStartMs = std::min(streakStart, now);
+    r.StreakMs = Span(r.StreakStartMs, now);
+    r.BestMs = r.StreakMs;
+    std::int64_t from = r.Start;
+    for (std::int64_t a : at) {
+        std::int64_t stretch = Span(from, a);
+        r.BestMs = std::max(r.BestMs, stretch);
+        r.StretchDays += static_cast<double>(stretch) / kMsPerDay;
+        from = a;
+    }
+    return r;
+}
+
 // The live slips or urges (view V) of one tracker, in store order.
 template <class V>
 std::vector<V> OfTracker(const Db& db, std::string_view kind, std::string_view quitId) {
@@ -125,29 +157,18 @@ VessaStats Quits::Compute(const Db& db, std::string_view quitId, std::int64_t tr
     at.reserve(slips.size());
     for (const SlipV& s : slips) at.push_back(s.At());
 
-    // The effective start: a slip before the tracker's start (or without one) moves it back.
-    std::int64_t s = trackFrom;
-    if (!at.empty() && (trackFrom <= 0 || at.front() < trackFrom)) s = at.front();
-    v.Tracking = s > 0;
+    const std::int64_t now = clock.NowMs();
+    const Stretches run = StretchesOf(at, trackFrom, now);
+    const std::int64_t s = run.Start;
+    v.Tracking = run.Tracking;
     if (!v.Tracking) return v;
 
-    const std::int64_t now = clock.NowMs();
-    std::int64_t streakStart = trackFrom;
-    for (std::int64_t a : at) streakStart = std::max(streakStart, a);
-    v.StreakStartMs = std::min(streakStart, now);
-    v.StreakMs = Span(v.StreakStartMs, now);
+    v.StreakStartMs = run.StreakStartMs;
+    v.StreakMs = run.StreakMs;
     v.StreakDays = ClampToInt(v.StreakMs / Days::MsPerDay);
     v.Slips = static_cast<std::int32_t>(at.size());
-
-    v.BestMs = v.StreakMs;
-    double stretchDays = 0;
-    std::int64_t from = s;
-    for (std::int64_t a : at) {
-        std::int64_t stretch = Span(from, a);
-        v.BestMs = std::max(v.BestMs, stretch);
-        stretchDays += static_cast<double>(stretch) / kMsPerDay;
-        from = a;
-    }
+    v.BestMs = run.BestMs;
+    const double stretchDays = run.StretchDays;
     v.BestDays = ClampToInt(v.BestMs / Days::MsPerDay);
     v.AvgStreakDays = (stretchDays + static_cast<double>(v.StreakMs) / kMsPerDay) / (v.Slips + 1);
 
@@ -240,15 +261,22 @@ VessaStats Quits::Compute(Db& db, const QuitV& quit, const Clock& clock, bool ja
     return Compute(db, quit.Id(), TrackFrom(db, quit), quit.CostPerDay(), quit.MinutesPerDay(), clock, jalali);
 }
 
+std::int32_t Quits::BestDays(const Db& db, std::string_view quitId, std::int64_t trackFrom, const Clock& clock) {
+    std::vector<std::int64_t> at;
+    for (const SlipV& s : SlipsOf(db, quitId)) at.push_back(s.At());
+    const Stretches run = StretchesOf(at, trackFrom, clock.NowMs());
+    return run.Tracking ? ClampToInt(run.BestMs / Days::MsPerDay) : 0;
+}
+
 std::int32_t Quits::BestDaysAll(Db& db, const Clock& clock) {
     std::int32_t best = 0;
     bool legacyTaken = false;
     for (const QuitV& q : All(db, true)) {
-        best = std::max(best, Compute(db, q, clock, false).BestDays);
+        best = std::max(best, BestDays(db, q.Id(), TrackFrom(db, q), clock));
         if (q.Id() == Ids::LegacyQuit) legacyTaken = true;
     }
     if (!legacyTaken && db.Settings().VessaEnabled())
-        best = std::max(best, Vessa::Compute(db, clock, false).BestDays);
+        best = std::max(best, BestDays(db, Ids::LegacyQuit, Vessa::LegacyTrackFrom(db), clock));
     return best;
 }
 

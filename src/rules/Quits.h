@@ -35,6 +35,8 @@ public:
     static VessaStats Compute(const Db& db, std::string_view quitId, std::int64_t trackFrom, double costPerDay,
                               std::int32_t minutesPerDay, const Clock& clock, bool jalali);
     static VessaStats Compute(Db& db, const QuitV& quit, const Clock& clock, bool jalali);
+    // Compute's BestDays alone, which the slips decide.
+    static std::int32_t BestDays(const Db& db, std::string_view quitId, std::int64_t trackFrom, const Clock& clock);
     // Over every live tracker, archived ones included, and the legacy tracker while no tracker
     // has taken over its id and the legacy streak is on.
     static std::int32_t BestDaysAll(Db& db, const Clock& clock);

@@ -6,15 +6,9 @@
 #include <limits>
 #include <memory>
 
-#include "core/BonusV.h"
-#include "core/CheckinV.h"
-#include "core/CompletionV.h"
 #include "core/Db.h"
-#include "core/FocusV.h"
 #include "core/Ids.h"
 #include "core/Kinds.h"
-#include "core/RedeemV.h"
-#include "core/UrgeV.h"
 
 namespace Tavrel::Core {
 
@@ -105,36 +99,22 @@ Rewards::ChestRoll Rewards::RollChest(Random& rng) {
 
 Rewards::Totals Rewards::Compute(const Db& db) {
     Totals t;
-    for (const DocPtr& d : db.All(Kinds::Completion)) {
-        CompletionV c(d);
+    for (const CompletionIndex::Entry& c : db.Completions().Entries()) {
         if (!c.Done()) continue;
-        t.Xp += c.Xp();
-        t.CoinsEarned += c.Coins();
+        t.Xp += c.Xp;
+        t.CoinsEarned += c.Coins;
         ++t.Completions;
     }
-    for (const DocPtr& d : db.All(Kinds::Bonus)) {
-        BonusV b(d);
-        t.Xp += b.Xp();
-        t.CoinsEarned += b.Coins();
-        if (b.Gem()) ++t.Gems;
-    }
-    for (const DocPtr& d : db.All(Kinds::Urge)) {
-        UrgeV u(d);
-        t.Xp += u.Xp();
-        t.CoinsEarned += u.Coins();
-    }
-    for (const DocPtr& d : db.All(Kinds::Checkin)) {
-        CheckinV c(d);
-        t.Xp += c.Xp();
-        t.CoinsEarned += c.Coins();
-    }
-    for (const DocPtr& d : db.All(Kinds::Focus)) {
-        FocusV f(d);
-        if (!f.Done()) continue;
-        t.Xp += f.Xp();
-        t.CoinsEarned += f.Coins();
-    }
-    for (const DocPtr& d : db.All(Kinds::Redeem)) t.CoinsSpent += RedeemV(d).Cost();
+    const ScoreIndex& scores = db.Scores();
+    for (auto kind : {ScoreIndex::Bonus, ScoreIndex::Urge, ScoreIndex::Checkin, ScoreIndex::Focus})
+        for (const ScoreIndex::Entry& e : scores.Of(kind)) {
+            if (!e.Live || (kind == ScoreIndex::Focus && !e.Done)) continue;
+            t.Xp += e.Xp;
+            t.CoinsEarned += e.Coins;
+            if (e.Gem) ++t.Gems;
+        }
+    for (const ScoreIndex::Entry& e : scores.Of(ScoreIndex::Redeem))
+        if (e.Live) t.CoinsSpent += e.Cost;
     t.Level = LevelFor(t.Xp);
     t.LevelFloor = Threshold(t.Level);
     t.NextLevelAt = Threshold(t.Level + 1);

@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "core/CompletionV.h"
 #include "core/Kinds.h"
 #include "core/ScheduleKind.h"
 #include "rules/CalendarDate.h"
@@ -43,21 +42,24 @@ ScheduledTask::ScheduledTask(TaskV t) : Task(std::move(t)) {
 }
 
 ScheduledTask::ScheduledTask(const Db& db, TaskV t) : ScheduledTask(std::move(t)) {
+    Number = db.Completions().TaskNumber(Task.Id());
+    numbered_ = true;
     if (Pattern == Kind::Todo) {
         todoDone_ = FirstDoneDay(db);
         todoRead_ = true;
     }
 }
 
+std::uint32_t ScheduledTask::NumberIn(const CompletionIndex& index) const {
+    return numbered_ ? Number : index.TaskNumber(Task.Id());
+}
+
 std::int32_t ScheduledTask::FirstDoneDay(const Db& db) const {
-    std::int32_t first = Days::Invalid;
-    for (const DocPtr& doc : db.CompletionsOf(Task.Id())) {
-        CompletionV c(doc);
-        if (!c.Done()) continue;
-        std::int32_t day = c.Day();
-        if (Days::IsValid(day) && (!Days::IsValid(first) || day < first)) first = day;
-    }
-    return first;
+    const CompletionIndex& index = db.Completions();
+    // The task's completions come in day order.
+    for (std::uint32_t at : index.OfTask(NumberIn(index)))
+        if (index.Entries()[at].Done()) return index.Entries()[at].Day;
+    return Days::Invalid;
 }
 
 bool ScheduledTask::IsActiveOn(std::int32_t day) const {
@@ -83,23 +85,34 @@ bool ScheduledTask::MatchesPattern(std::int32_t day) const {
 bool ScheduledTask::MonthlyMatch(std::int32_t day) const {
     if (MonthDays.empty()) return false;
     CalendarDate date;
-    if (!CalendarDate::Of(day, !Gregorian, date)) return false;
+    return CalendarDate::Of(day, !Gregorian, date) && MonthlyMatch(date);
+}
+
+bool ScheduledTask::MonthlyMatch(const CalendarDate& date) const {
     for (std::int32_t v : MonthDays)
         if (v == date.Day || (date.Day == date.MonthLength && (v == -1 || v > date.MonthLength))) return true;
     return false;
 }
 
+ScheduledTask::Mark ScheduledTask::MarkOf(CompletionIndex::Status status) {
+    using S = CompletionIndex::Status;
+    switch (status) {
+        case S::None: return Mark::None;
+        case S::Done: return Mark::Done;
+        case S::Skipped: return Mark::Skipped;
+        default: return Mark::InProgress;  // "progress" and any status this version does not know
+    }
+}
+
 ScheduledTask::Mark ScheduledTask::MarkOn(const Db& db, std::int32_t day) const {
-    DocPtr doc = db.CompletionFor(Task.Id(), day);
-    if (!doc) return Mark::None;
-    std::string status = CompletionV(doc).Status();
-    return status == "done" ? Mark::Done : status == "skipped" ? Mark::Skipped : Mark::InProgress;
+    const CompletionIndex& index = db.Completions();
+    return MarkOf(index.StatusOn(NumberIn(index), day));
 }
 
 bool ScheduledTask::IsDue(const Db& db, std::int32_t day, std::int32_t weekStart) const {
     if (!IsActiveOn(day) || !MatchesPattern(day)) return false;
     if (Pattern == Kind::Todo) {
-        std::int32_t done = todoRead_ ? todoDone_ : FirstDoneDay(db);
+        std::int32_t done = TodoDone(db);
         return !Days::IsValid(done) || done >= day;
     }
     if (Pattern == Kind::PerWeek) {

@@ -3,9 +3,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/CompletionIndex.h"
 #include "core/Days.h"
 #include "core/Db.h"
 #include "core/TaskV.h"
+#include "rules/CalendarDate.h"
 
 namespace Tavrel::Core {
 
@@ -32,6 +34,8 @@ public:
     bool Gregorian = false;
     std::int32_t OnceDay = Days::Invalid;
     bool Mission = false;
+    // The task's number in the store's completion index; read by the constructor with the store.
+    std::uint32_t Number = CompletionIndex::NoTask;
 
     // Reads the bounds and the patterns only; IsDue then scans the to-do's completions itself.
     explicit ScheduledTask(TaskV t);
@@ -41,8 +45,13 @@ public:
     bool IsActiveOn(std::int32_t day) const;
     bool MatchesPattern(std::int32_t day) const;
     bool MonthlyMatch(std::int32_t day) const;
+    // The monthly pattern on a day of that date in the task's calendar.
+    bool MonthlyMatch(const CalendarDate& date) const;
     bool IsDue(const Db& db, std::int32_t day, std::int32_t weekStart) const;
     Mark MarkOn(const Db& db, std::int32_t day) const;
+    // The earliest valid day of a live done completion, which ends a to-do; Invalid when none.
+    std::int32_t TodoDone(const Db& db) const { return todoRead_ ? todoDone_ : FirstDoneDay(db); }
+    static Mark MarkOf(CompletionIndex::Status status);
     bool DoneOn(const Db& db, std::int32_t day) const { return MarkOn(db, day) == Mark::Done; }
 
     // The live, not archived tasks in the store's task order.
@@ -52,6 +61,9 @@ private:
     // The earliest valid day of a live done completion; Invalid when none.
     std::int32_t FirstDoneDay(const Db& db) const;
 
+    std::uint32_t NumberIn(const CompletionIndex& index) const;
+
+    bool numbered_ = false;
     bool todoRead_ = false;
     std::int32_t todoDone_ = Days::Invalid;
 };

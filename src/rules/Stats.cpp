@@ -1,21 +1,15 @@
 #include "rules/Stats.h"
 
-#include <unordered_map>
-
 #include <utility>
+#include <vector>
 
-#include "core/BonusV.h"
 #include "core/Cal.h"
-#include "core/CheckinV.h"
 #include "core/Clock.h"
-#include "core/CompletionV.h"
 #include "core/Db.h"
 #include "core/Days.h"
-#include "core/FocusV.h"
 #include "core/GoalV.h"
 #include "core/Kinds.h"
 #include "core/TaskType.h"
-#include "core/UrgeV.h"
 #include "rules/CalendarDate.h"
 #include "rules/Progress.h"
 #include "rules/Quits.h"
@@ -24,39 +18,40 @@ namespace Tavrel::Core {
 
 Rewards::Snapshot Stats::Snapshot(Db& db, const Clock& clock) {
     Rewards::Snapshot s;
-    // Whether a task is timed, looked up once per task rather than once per completion.
-    std::unordered_map<std::string, bool> timed;
-    for (const DocPtr& d : db.All(Kinds::Completion)) {
-        CompletionV c(d);
+    const CompletionIndex& index = db.Completions();
+    // Whether a task is timed, looked up once per task rather than once per completion; the last
+    // place is for completions without a task id.
+    std::vector<std::int8_t> timed(index.TaskCount() + 1, -1);
+    auto isTimed = [&](std::uint32_t task) {
+        std::int8_t& known = timed[task == CompletionIndex::NoTask ? index.TaskCount() : task];
+        if (known < 0) {
+            std::optional<TaskV> t = db.Task(task == CompletionIndex::NoTask ? std::string() : index.TaskId(task));
+            known = t && t->Type() == TaskType::Timer ? 1 : 0;
+        }
+        return known == 1;
+    };
+    for (const CompletionIndex::Entry& c : index.Entries()) {
         if (c.Done()) {
             ++s.Completions;
-            if (!c.PhotoId().empty()) ++s.Photos;
-            if (c.Mission()) ++s.Missions;
-            if (c.At() > 0) {
+            if (c.Photo) ++s.Photos;
+            if (c.Mission) ++s.Missions;
+            if (c.At > 0) {
                 // The local clock time, not the logical day: 04:00 to 07:59 is early, 22:00 to
                 // 01:59 is night.
-                std::int32_t m = clock.MinuteOfDay(c.At());
+                std::int32_t m = clock.MinuteOfDay(c.At);
                 if (m >= 240 && m < 480)
                     ++s.Early;
                 else if (m < 120 || m >= 1320)
                     ++s.Night;
             }
         }
-        if (c.Done() || c.InProgress()) {
-            std::string taskId = c.TaskId();
-            auto known = timed.find(taskId);
-            if (known == timed.end()) {
-                std::optional<TaskV> t = db.Task(taskId);
-                known = timed.emplace(std::move(taskId), t && t->Type() == TaskType::Timer).first;
-            }
-            if (known->second) s.TimerMinutes += std::max(0, c.Value());
-        }
+        if ((c.Done() || c.State == CompletionIndex::Status::Progress) && isTimed(c.Task))
+            s.TimerMinutes += std::max(0, c.Value);
     }
-    for (const DocPtr& d : db.All(Kinds::Focus)) {
-        FocusV f(d);
-        if (!f.Done()) continue;
+    for (const ScoreIndex::Entry& f : db.Scores().Of(ScoreIndex::Focus)) {
+        if (!f.Live || !f.Done) continue;
         ++s.Buildings;
-        s.TimerMinutes += f.Minutes();
+        s.TimerMinutes += f.Minutes;
     }
     for (const DocPtr& d : db.All(Kinds::Goal))
         if (GoalV(d).Status() == "done") ++s.GoalsDone;
@@ -81,26 +76,12 @@ std::map<std::int32_t, std::int64_t> Stats::XpByDay(const Db& db) {
     auto add = [&xp](std::int32_t day, std::int64_t v) {
         if (v != 0 && Days::IsValid(day)) xp[day] += v;
     };
-    for (const DocPtr& d : db.All(Kinds::Completion)) {
-        CompletionV c(d);
-        if (c.Done()) add(c.Day(), c.Xp());
-    }
-    for (const DocPtr& d : db.All(Kinds::Bonus)) {
-        BonusV b(d);
-        add(Days::Parse(b.DayKey()), b.Xp());
-    }
-    for (const DocPtr& d : db.All(Kinds::Urge)) {
-        UrgeV u(d);
-        add(Days::Parse(u.DayKey()), u.Xp());
-    }
-    for (const DocPtr& d : db.All(Kinds::Checkin)) {
-        CheckinV c(d);
-        add(Days::Parse(c.DayKey()), c.Xp());
-    }
-    for (const DocPtr& d : db.All(Kinds::Focus)) {
-        FocusV f(d);
-        if (f.Done()) add(Days::Parse(f.DayKey()), f.Xp());
-    }
+    for (const CompletionIndex::Entry& c : db.Completions().Entries())
+        if (c.Done()) add(c.Day, c.Xp);
+    const ScoreIndex& scores = db.Scores();
+    for (auto kind : {ScoreIndex::Bonus, ScoreIndex::Urge, ScoreIndex::Checkin, ScoreIndex::Focus})
+        for (const ScoreIndex::Entry& e : scores.Of(kind))
+            if (e.Live && (kind != ScoreIndex::Focus || e.Done)) add(e.Day, e.Xp);
     return xp;
 }
 
@@ -157,21 +138,17 @@ MonthCompare Stats::CompareMonths(const Db& db, const Clock& clock, bool jalali)
         }
     }
 
-    for (const DocPtr& d : db.All(Kinds::Completion)) {
-        CompletionV c(d);
+    for (const CompletionIndex::Entry& c : db.Completions().Entries()) {
         if (!c.Done()) continue;
-        std::int32_t day = c.Day();
+        std::int32_t day = c.Day;
         if (!Days::IsValid(day)) continue;
         if (day >= thisFirst && day <= today) ++r.ThisDone;
         if (day >= lastFirst && day < thisFirst) ++r.LastDone;
     }
-    for (const DocPtr& d : db.All(Kinds::Bonus)) {
-        BonusV b(d);
-        if (b.Type() != "perfect") continue;
-        std::int32_t day = Days::Parse(b.DayKey());
-        if (!Days::IsValid(day)) continue;
-        if (day >= thisFirst && day <= today) ++r.ThisPerfect;
-        if (day >= lastFirst && day < thisFirst) ++r.LastPerfect;
+    for (const ScoreIndex::Entry& b : db.Scores().Of(ScoreIndex::Bonus)) {
+        if (!b.Live || !b.Perfect || !Days::IsValid(b.Day)) continue;
+        if (b.Day >= thisFirst && b.Day <= today) ++r.ThisPerfect;
+        if (b.Day >= lastFirst && b.Day < thisFirst) ++r.LastPerfect;
     }
     return r;
 }

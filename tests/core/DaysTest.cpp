@@ -78,6 +78,35 @@ TEST(Days, KeysFarDays) {
     }
 }
 
+// OfKey inverts Key for every day Key writes, far years included, and nothing else.
+TEST(Days, OfKeyReadsWhatKeyWrites) {
+    struct Case {
+        const char* key;
+        std::int32_t day;
+    } cases[] = {
+        {"2024-03-01", 19783},
+        {"0000-01-01", -719528},
+        {"5881580-07-11", INT_MAX},
+        {"-0001-01-01", -719528 - 365},
+        {"10000-01-01", 2932897},
+        // The smallest day number is the invalid day, so its key names no day.
+        {"-5877641-06-23", Days::Invalid},
+        {"-001-01-01", Days::Invalid},     // Key pads the year to four digits
+        {"010000-01-01", Days::Invalid},   // and never to more
+        {"+2024-03-01", Days::Invalid},
+        {"2024-02-30", Days::Invalid},
+        {"99999999-01-01", Days::Invalid},
+        {"2024-3-01", Days::Invalid},
+        {"", Days::Invalid},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(Days::OfKey(c.key), c.day);
+    }
+    for (std::int32_t day : {-800000, -719529, 0, 20454, 2932896, 3000000})
+        EXPECT_EQ(Days::OfKey(Days::Key(day)), day);
+}
+
 TEST(Days, FromCivilOutsideDayNumbersIsInvalid) {
     EXPECT_EQ(Days::FromCivil(5881580, 7, 11), INT_MAX);
     EXPECT_EQ(Days::FromCivil(5881580, 7, 12), Days::Invalid);
