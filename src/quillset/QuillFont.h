@@ -104,6 +104,8 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
+    // The label may outlive this component: it must not keep a hook to it.
+    void OnDestroy() override { OnDisable(); }
     void LateUpdate() override;
 
 private:

@@ -109,7 +109,7 @@ std::shared_ptr<FontAsset> QuillFontLibrary::Load(const std::shared_ptr<const Fo
                               "resource holds the font file's data and, in a build, that the font-bytes table "
                               "was baked.";
         if (!refusal.empty()) warning += "\n" + refusal;
-        warning += "\nThis is said once; after fixing it, restart or use \"QuillMesh.ClearCache\" to try again.";
+        warning += "\nThis is said once; after fixing it, recompile or use \"Quillset ▸ Clear Font Cache\" to try again.";
         QuillLog::Warn(warning);
         return nullptr;
     }

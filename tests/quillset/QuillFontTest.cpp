@@ -157,3 +157,14 @@ TEST_F(QuillFontTest, WrappedPersianLinesStartWithTheFirstWords) {
     EXPECT_EQ(asset->Characters().at(U'\uFEB3').Glyph,
               joiner->Joined()->GlyphIndex(u'\u0633', QuillForm::Initial));
 }
+
+TEST_F(QuillFontTest, ALabelOutlivingItsQuillFontKeepsNoHook) {
+    QuillFont* q = Make("سلام", 300, false);
+    Label* label = q->Label();
+    d.Frames(1);
+    ASSERT_TRUE(label->Preprocess);
+    q->Destroy();
+    d.Frames(1);
+    EXPECT_FALSE(label->Preprocess);
+    EXPECT_EQ(label->Laid().Lines.size(), 1u);
+}
