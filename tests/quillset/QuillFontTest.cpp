@@ -168,3 +168,23 @@ TEST_F(QuillFontTest, ALabelOutlivingItsQuillFontKeepsNoHook) {
     EXPECT_FALSE(label->Preprocess);
     EXPECT_EQ(label->Laid().Lines.size(), 1u);
 }
+
+TEST_F(QuillFontTest, ParagraphsAndResizingRebuildTheLines) {
+    QuillFont* q = Make("سلام\r\nدنیا", 300);
+    d.Frames(1);
+    auto asset = q->FontAsset();
+    EXPECT_EQ(U(q->Label()->Preprocess(q->Label()->Value)),
+              QuillMesh::Prepare(u"سلام", asset) + u"\n" + QuillMesh::Prepare(u"دنیا", asset));
+    EXPECT_EQ(q->BuiltLines(), 2);
+    // One line while the label is wide; narrowed to one word, the next frame builds two lines anew.
+    q->Label()->Value = "سلام دنیا";
+    d.Frames(1);
+    EXPECT_EQ(q->BuiltLines(), 1);
+    float oneWord = q->Label()->GetPreferredValues(QuillUtf8::To8(QuillMesh::Prepare(u"سلام", asset))).X;
+    q->Label()->Owner().Rt().SizeDelta = {oneWord + 4, 200};
+    d.Frames(2);
+    EXPECT_EQ(q->BuiltLines(), 2);
+    EXPECT_EQ(q->Slack(), 0);
+    EXPECT_EQ(U(q->Label()->Preprocess(q->Label()->Value)),
+              QuillMesh::Prepare(u"سلام", asset) + u"\n" + QuillMesh::Prepare(u"دنیا", asset));
+}
