@@ -27,13 +27,15 @@ struct Text {
     bool wrap;
 };
 
+// Fifty short texts on one line each and ten long ones wrapped, half of each Persian.
 std::vector<Text> ScreenTexts() {
     std::vector<Text> out;
-    int fa = 0, en = 0;
+    int faShort = 0, enShort = 0, faLong = 0, enLong = 0;
     for (const auto& e : Tavrel::Core::TextData::Base()) {
-        if (fa < 30 && !e.Fa.empty()) out.push_back({std::string(e.Fa), e.Fa.size() > 60}), ++fa;
-        if (en < 30 && !e.En.empty()) out.push_back({std::string(e.En), e.En.size() > 40}), ++en;
-        if (fa >= 30 && en >= 30) break;
+        if (!e.Fa.empty() && e.Fa.size() <= 60 && faShort < 25) out.push_back({std::string(e.Fa), false}), ++faShort;
+        if (!e.En.empty() && e.En.size() <= 40 && enShort < 25) out.push_back({std::string(e.En), false}), ++enShort;
+        if (e.Fa.size() > 120 && faLong < 5) out.push_back({std::string(e.Fa), true}), ++faLong;
+        if (e.En.size() > 70 && enLong < 5) out.push_back({std::string(e.En), true}), ++enLong;
     }
     return out;
 }
@@ -88,7 +90,13 @@ Screen& TheScreen() {
 
 void Fresh(benchmark::State& state) {
     Screen& s = TheScreen();
-    s.Build()->Destroy();  // warms the shared font assets
+    // The first build warms the shared font assets.
+    Object* first = s.Build();
+    int wrapped = 0;
+    for (Label* l : s.labels) wrapped += l->Laid().Lines.size() > 1;
+    state.counters["wrapped"] = wrapped;
+    first->Destroy();
+    s.d.Scene().Flush();
     for (auto _ : state) {
         Object* page = s.Build();
         state.PauseTiming();
