@@ -24,6 +24,10 @@
 #include "platform/Vec2.h"
 #include "ui/BtnStyle.h"
 
+namespace Quillset {
+class QuillFont;
+}
+
 namespace Tavrel::UI {
 
 using Platform::Object;
@@ -134,19 +138,21 @@ public:
     // Label internals, open for tests: the one-time lookup of templates and fonts, and the
     // Japanese fallback added once to each font asset a label uses.
     static void FindTemplates();
-    static void AddJapanese(Platform::Label& label);
+    static void AddJapanese(Quillset::QuillFont& adapter);
     static const std::set<const Platform::FontAsset*>& Fallbacked() { return fallbacked_; }
     // Forgets the lookup, so the next label looks again (after Art.Use in tests).
     static void Forget();
 
 private:
-    static void Shape(Platform::Label& label);
+    static Quillset::QuillFont* Adapter(Platform::Label& label, std::shared_ptr<const Platform::FontFile> font);
+    static void FromTemplate(Platform::Label& label, const Platform::LabelTemplate& tpl);
 
     static inline bool looked_ = false;
     static inline std::shared_ptr<const Platform::LabelTemplate> regular_, bold_;
     static inline std::shared_ptr<const Platform::FontFile> vazir_, vazirBold_, jp_;
     static inline std::shared_ptr<Platform::FontAsset> jpAsset_;
     static inline std::set<const Platform::FontAsset*> fallbacked_;
+    static inline std::set<const Platform::FontAsset*> templated_;  // assets given their template's fallbacks
 };
 
 }  // namespace Tavrel::UI

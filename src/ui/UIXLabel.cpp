@@ -1,7 +1,9 @@
-#include "core/Utf16.h"
+#include <algorithm>
+
 #include "platform/Fonts.h"
 #include "platform/Resources.h"
-#include "quillset/QuillDisplayText.h"
+#include "quillset/QuillFont.h"
+#include "quillset/QuillFontLibrary.h"
 #include "ui/Art.h"
 #include "ui/Theme.h"
 #include "ui/UIX.h"
@@ -16,6 +18,7 @@ void UIX::Forget() {
     vazir_ = vazirBold_ = jp_ = nullptr;
     jpAsset_ = nullptr;
     fallbacked_.clear();
+    templated_.clear();
 }
 
 void UIX::FindTemplates() {
@@ -30,21 +33,36 @@ void UIX::FindTemplates() {
     jp_ = Art::LoadFont("TavrelJP");
 }
 
-// The text library shapes and reorders whatever text the label is given, at its next layout.
-// Until the label adapter of the text library is in, the label's own hook does it with the
-// standard presentation forms.
-void UIX::Shape(Platform::Label& label) {
-    label.Preprocess = [](std::string_view text) -> std::string {
-        if (text.empty()) return std::string();
-        std::u16string shown = Quillset::QuillDisplayText::Prepare(Core::Utf16::From(text));
-        return Core::Utf16::ToUtf8(shown);
-    };
+// The label's adapter of the text library: it picks the font asset for the text's script and
+// shapes and reorders whatever text the label is given, at its next layout.
+Quillset::QuillFont* UIX::Adapter(Platform::Label& label, std::shared_ptr<const FontFile> font) {
+    auto* q = label.Owner().Add<Quillset::QuillFont>();
+    if (font) q->SetFont(std::move(font));
+    return q;
 }
 
-void UIX::AddJapanese(Platform::Label& label) {
+// A template's text component comes with its adapter set to the template's font, the template's
+// fallbacks behind that font's shared asset.
+void UIX::FromTemplate(Platform::Label& label, const LabelTemplate& tpl) {
+    Resources* res = Art::Source();
+    auto* q = Adapter(label, res->Font(std::string(Art::Root) + "Fonts/" + tpl.Font));
+    auto asset = q->Rebuild();
+    if (!asset || templated_.count(asset.get())) return;
+    templated_.insert(asset.get());
+    for (const auto& name : tpl.Fallbacks) {
+        auto file = res->Font(std::string(Art::Root) + "Fonts/" + name);
+        auto fallback = file ? Quillset::QuillFontLibrary::Load(file) : nullptr;
+        if (fallback && fallback != asset &&
+            std::find(asset->Fallbacks.begin(), asset->Fallbacks.end(), fallback) == asset->Fallbacks.end())
+            asset->Fallbacks.push_back(fallback);
+    }
+}
+
+void UIX::AddJapanese(Quillset::QuillFont& adapter) {
     try {
         if (!jp_) return;
-        FontAsset* asset = label.Font.get();
+        auto shared = adapter.Rebuild();
+        FontAsset* asset = shared.get();
         if (!asset || fallbacked_.count(asset)) return;
         if (!jpAsset_) jpAsset_ = FontAsset::FromFont(*jp_);
         if (!jpAsset_) return;
@@ -62,16 +80,11 @@ Platform::Label* UIX::Label(Object* parent, std::string_view text, float size, O
     Object* o = New(name, parent);
     auto* t = o->Add<Platform::Label>();
     if (tpl) {
-        Fonts::Apply(*t, *tpl, *Art::Source());
-        Shape(*t);
+        FromTemplate(*t, *tpl);
     } else {
-        Shape(*t);
-        // One shared asset per font, as the adapter's font library keeps them.
-        if (bold && vazirBold_)
-            t->Font = Fonts::Named(*Art::Source(), Fonts::Bold);
-        else if (vazir_)
-            t->Font = Fonts::Named(*Art::Source(), Fonts::Regular);
-        AddJapanese(*t);
+        // No font is set when neither Persian face loaded.
+        Quillset::QuillFont* q = Adapter(*t, bold && vazirBold_ ? vazirBold_ : vazir_);
+        AddJapanese(*q);
     }
     t->RaycastTarget = false;
     t->RichText = true;
