@@ -11,7 +11,6 @@
 #include "platform/Canvas.h"
 #include "platform/Driver.h"
 #include "platform/Fonts.h"
-#include "platform/Frame.h"
 #include "platform/Layout.h"
 #include "platform/Raycaster.h"
 #include "platform/Resources.h"
@@ -62,24 +61,26 @@ void Redraw(benchmark::State& state) {
     canvas->Add<Platform::Canvas>();
     canvas->Add<Platform::Raycaster>();
     Object* root = UIX::Stretch(UIX::New("Root", canvas));
-    Platform::Frame target(d.Scene().Screen().Width(), d.Scene().Screen().Height());
     // One warm-up redraw: the glyphs and the drawn sprites are made once for the process.
     BuildScreen(root);
     d.Frames(2);
     for (auto _ : state) {
         BuildScreen(root);
-        Platform::Layout::Canvases(d.Scene());
-        if (state.range(2)) d.Loop().Renderer().Draw(d.Scene(), target, Platform::Color::Black());
-        benchmark::DoNotOptimize(target.Data());
-        state.PauseTiming();
-        d.Scene().Flush();  // frees the cleared elements, as the end of the frame does
-        state.ResumeTiming();
+        if (state.range(2)) {
+            // A whole frame: the labels' adapters in the late step, layout, drawing, freeing.
+            d.Frames(1);
+        } else {
+            Platform::Layout::Canvases(d.Scene());
+            state.PauseTiming();
+            d.Scene().Flush();  // frees the cleared elements, as the end of the frame does
+            state.ResumeTiming();
+        }
     }
     state.counters["elements"] = CountElements(*canvas);
 }
 }  // namespace
 
-// The third argument: 1 with the draw, 0 for building and laying out alone.
+// The third argument: 1 for a whole frame with the draw, 0 for building and laying out alone.
 BENCHMARK(Redraw)->ArgNames({"w", "h", "draw"})->Args({420, 900, 1})->Args({1080, 2340, 1})->Args({1080, 2340, 0})->Unit(benchmark::kMillisecond)->Repetitions(5)
     ->ReportAggregatesOnly(true);
 BENCHMARK_MAIN();
