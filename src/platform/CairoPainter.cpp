@@ -126,6 +126,26 @@ bool BoxPath(cairo_t* cr, const Affine& xf, const Rect& dst, bool& snapped) {
     }
     return true;
 }
+// Whether, over the texels a bilinear draw through m (device to surface) reads for the device box
+// d, every row is one colour across (axis 0) or every column one colour down (axis 1).
+bool Flat(cairo_surface_t* s, const cairo_matrix_t& m, const Rect& d, int axis) {
+    int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+    auto span = [](double a, double b, int n, int& lo, int& hi) {
+        if (a > b) std::swap(a, b);
+        lo = std::clamp(int(std::floor(a - 0.5)), 0, n - 1);
+        hi = std::clamp(int(std::floor(b - 0.5)) + 1, 0, n - 1);
+    };
+    int x0, x1, y0, y1;
+    span(m.xx * (d.X + 0.5) + m.x0, m.xx * (d.X + d.W - 0.5) + m.x0, w, x0, x1);
+    span(m.yy * (d.Y + 0.5) + m.y0, m.yy * (d.Y + d.H - 0.5) + m.y0, h, y0, y1);
+    const unsigned char* data = cairo_image_surface_get_data(s);
+    int stride = cairo_image_surface_get_stride(s);
+    auto at = [&](int x, int y) { return reinterpret_cast<const std::uint32_t*>(data + size_t(y) * stride)[x]; };
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x)
+            if (axis == 0 ? at(x, y) != at(x0, y) : at(x, y) != at(x, y0)) return false;
+    return true;
+}
 }  // namespace
 
 struct CairoPainter::Impl {
@@ -199,8 +219,9 @@ struct CairoPainter::Impl {
 
     // Paints the texture region over the current path (already set up by the caller). The user
     // space is the element's (xf maps it to the device) or, when deviceSpace, the device's.
+    // device is the snapped device box when the path is one, else null.
     void PaintTexture(const Affine& xf, bool deviceSpace, const Rect& dst, const Texture& t, const Rect& src,
-                      Color tint) {
+                      Color tint, const Rect* device = nullptr) {
         Cached* copy = Baked(t, tint);
         if (copy) tint.A = 1;
         bool plainTint = tint.R >= 1 && tint.G >= 1 && tint.B >= 1;
@@ -232,10 +253,42 @@ struct CairoPainter::Impl {
             cairo_matrix_init_scale(&half, std::ldexp(1.0, -int(level)), std::ldexp(1.0, -int(level)));
             cairo_matrix_multiply(&m, &m, &half);
         }
-        cairo_pattern_t* p = cairo_pattern_create_for_surface(c.Level(level));
+        cairo_surface_t* surface = c.Level(level);
+        cairo_pattern_t* p = cairo_pattern_create_for_surface(surface);
         cairo_pattern_set_matrix(p, &m);
         cairo_pattern_set_extend(p, CAIRO_EXTEND_PAD);
         cairo_pattern_set_filter(p, CAIRO_FILTER_BILINEAR);
+        if (device && std::fabs(m.xy) < 1e-9 && std::fabs(m.yx) < 1e-9) {
+            // A slice stretched from texels that do not change along the stretch, such as a
+            // shadow's edge, is the same line of pixels over and over: resample one line and
+            // repeat it, which skips the filter for all the other pixels.
+            int axis = device->W >= device->H ? 0 : 1;
+            if (Flat(surface, m, *device, axis)) {
+                int lw = axis == 0 ? 1 : int(device->W), lh = axis == 0 ? int(device->H) : 1;
+                cairo_surface_t* line = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, lw, lh);
+                cairo_t* lc = cairo_create(line);
+                // The line's pixels are those of the device's middle column (row) of the box.
+                double ox = axis == 0 ? device->X + std::floor(device->W / 2) : device->X;
+                double oy = axis == 0 ? device->Y : device->Y + std::floor(device->H / 2);
+                cairo_matrix_t shift, lm;
+                cairo_matrix_init_translate(&shift, ox, oy);
+                cairo_matrix_multiply(&lm, &shift, &m);
+                cairo_pattern_set_matrix(p, &lm);
+                cairo_set_operator(lc, CAIRO_OPERATOR_SOURCE);
+                cairo_set_source(lc, p);
+                cairo_paint(lc);
+                cairo_destroy(lc);
+                cairo_surface_flush(line);
+                cairo_pattern_destroy(p);
+                p = cairo_pattern_create_for_surface(line);
+                cairo_surface_destroy(line);
+                cairo_matrix_t back;
+                cairo_matrix_init_translate(&back, -device->X, -device->Y);
+                cairo_pattern_set_matrix(p, &back);
+                cairo_pattern_set_extend(p, CAIRO_EXTEND_REPEAT);
+                cairo_pattern_set_filter(p, CAIRO_FILTER_NEAREST);
+            }
+        }
         cairo_set_source(cr, p);
         if (tint.A >= 1) {
             cairo_fill(cr);
@@ -305,9 +358,10 @@ void CairoPainter::Blit(const Affine& xf, const Rect& dst, const Texture& textur
     }
     cairo_t* cr = impl_->cr;
     cairo_save(cr);
-    bool snapped;
+    Rect device;
+    bool snapped = Snap(xf, dst, device);
     if (!BoxPath(cr, xf, dst, snapped)) return cairo_restore(cr);
-    impl_->PaintTexture(xf, snapped, dst, texture, src, tint);
+    impl_->PaintTexture(xf, snapped, dst, texture, src, tint, snapped ? &device : nullptr);
     cairo_restore(cr);
 }
 
