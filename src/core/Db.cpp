@@ -18,7 +18,8 @@ namespace Tavrel::Core {
 // hash matches, and no id is stored twice. A replaced record keeps its position. Records are
 // never taken out one by one, so the table needs no deletion.
 struct Db::KindMap {
-    explicit KindMap(std::string_view k) : kind(k) {}
+    explicit KindMap(std::string_view k)
+        : kind(k), scored(ScoreIndex::KindOf(k)), completion(k == Kinds::Completion) {}
     KindMap(const KindMap&) = delete;
     KindMap& operator=(const KindMap&) = delete;
 
@@ -72,6 +73,9 @@ struct Db::KindMap {
 
     static constexpr std::size_t npos = static_cast<std::size_t>(-1);
     std::string kind;
+    // Known from the kind, so that storing a record compares no kind names.
+    int scored;
+    bool completion;
     DocList docs;
     std::vector<std::uint64_t> slots;
 };
@@ -161,14 +165,18 @@ bool Within(const Json& v, int levels) {
 
 bool Fits(const Doc& doc) { return Within(*doc.Data, kDataDepth); }
 
+// The partition of a completion whose "day" text is `day`.
+void CompletionPartitionInto(std::string_view day, std::string& out) {
+    out.assign(kPartitionPrefix);
+    if (!AppendUnits(out, day, 7)) out = kMisc;
+}
+
 void PartitionInto(const Doc& doc, std::string& out, std::string& scratch) {
-    out.clear();
     if (doc.Kind != kCompletion) {
         out = doc.Kind;
         return;
     }
-    out.append(kPartitionPrefix);
-    if (!AppendUnits(out, TextOf(doc, "day", scratch), 7)) out = kMisc;
+    CompletionPartitionInto(TextOf(doc, "day", scratch), out);
 }
 }  // namespace
 
@@ -354,18 +362,24 @@ void Db::Place(KindMap& map, const DocPtr& doc, std::size_t at, std::uint32_t ha
         old = std::move(map.docs[at]);
         map.docs[at] = doc;
     }
-    if (int scored = ScoreIndex::KindOf(doc->Kind); scored >= 0) scores_.Touch(scored, at);
-    if (doc->Kind != kCompletion) return;
+    if (map.scored >= 0) scores_.Touch(map.scored, at);
+    if (!map.completion) return;
     index_.Touch(at);
-    TrackMonth(old.get(), *doc, at);
-    AddToIndexes(doc);
+    // The day is read once for the month and the by-day index.
+    std::string scratch;
+    std::string_view day = TextOf(*doc, "day", scratch);
+    TrackMonth(old.get(), day, at);
+    if (doc->Deleted) return;
+    AddToDay(day, doc);
+    std::string taskScratch;
+    AddTo(completionsByTask_, TextOf(*doc, "taskId", taskScratch), doc);
 }
 
 // Completion positions by partition, so that saving one month never walks every completion.
-void Db::TrackMonth(const Doc* old, const Doc& doc, std::size_t at) {
-    std::string scratch;
-    PartitionInto(doc, part_, scratch);
+void Db::TrackMonth(const Doc* old, std::string_view day, std::size_t at) {
+    CompletionPartitionInto(day, part_);
     if (old) {
+        std::string scratch;
         std::string was;
         PartitionInto(*old, was, scratch);
         if (was == part_) return;
@@ -383,11 +397,16 @@ void Db::TrackMonth(const Doc* old, const Doc& doc, std::size_t at) {
     lastMonth_->push_back(at);
 }
 
-void Db::AddToIndexes(const DocPtr& doc) {
-    if (doc->Kind != kCompletion || doc->Deleted) return;
-    std::string scratch;
-    AddTo(completionsByDay_, TextOf(*doc, "day", scratch), doc);
-    AddTo(completionsByTask_, TextOf(*doc, "taskId", scratch), doc);
+// A file holds a month's completions day by day: the last day's list is usually the one.
+void Db::AddToDay(std::string_view day, const DocPtr& doc) {
+    if (day.empty()) return;
+    if (!lastDay_ || lastDayName_ != day) {
+        auto it = completionsByDay_.find(day);
+        if (it == completionsByDay_.end()) it = completionsByDay_.emplace(std::string(day), DocList{}).first;
+        lastDay_ = &it->second;
+        lastDayName_.assign(day);
+    }
+    lastDay_->push_back(doc);
 }
 
 void Db::RemoveFromIndexes(const DocPtr& old) {
@@ -519,6 +538,7 @@ std::unordered_map<std::string, Db::DocList> Db::DocsInPartitions(const std::vec
 void Db::Clear() {
     for (auto& map : byKind_) map->Clear();
     completionsByDay_.clear();
+    lastDay_ = nullptr;
     completionsByTask_.clear();
     index_.Clear();
     scores_.Clear();

@@ -166,8 +166,8 @@ private:
     KindMap& MapFor(std::string_view kind);
     void Insert(const DocPtr& doc);
     void Place(KindMap& map, const DocPtr& doc, std::size_t at, std::uint32_t hash);
-    void TrackMonth(const Doc* old, const Doc& doc, std::size_t at);
-    void AddToIndexes(const DocPtr& doc);
+    void TrackMonth(const Doc* old, std::string_view day, std::size_t at);
+    void AddToDay(std::string_view day, const DocPtr& doc);
     void Replace(const DocPtr& old, const DocPtr& doc);
     void RemoveFromIndexes(const DocPtr& old);
     void Raise(const DocPtr& doc);
@@ -179,6 +179,9 @@ private:
     std::unordered_map<std::string, KindMap*, TextHash, std::equal_to<>> kindIndex_;
     Index completionsByDay_;
     Index completionsByTask_;
+    // The by-day list the last completion joined.
+    DocList* lastDay_ = nullptr;
+    std::string lastDayName_;
     KindMap* last_ = nullptr;
     // Positions in the completion map by partition, and the list the last record joined.
     std::unordered_map<std::string, std::vector<std::size_t>, TextHash, std::equal_to<>> months_;
