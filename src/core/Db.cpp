@@ -51,6 +51,20 @@ struct Db::KindMap {
         Place(hash, docs.size() - 1);
     }
 
+    // Room for `more` records, growing as Append would so that a file at a time stays linear.
+    void Reserve(std::size_t more) {
+        std::size_t need = docs.size() + more;
+        if (need > docs.capacity()) docs.reserve(std::max(need, docs.capacity() * 2));
+        std::size_t size = std::max<std::size_t>(16, slots.size());
+        while ((need + 1) * 2 > size) size *= 2;
+        if (size > slots.size()) GrowTo(size);
+    }
+
+    // Starts the fetch of the slot a lookup of this hash reads first.
+    void Prefetch(std::uint32_t hash) const {
+        if (!slots.empty()) __builtin_prefetch(&slots[hash & (slots.size() - 1)]);
+    }
+
     void Place(std::uint32_t hash, std::size_t at) {
         std::size_t mask = slots.size() - 1;
         std::size_t i = hash & mask;
@@ -59,9 +73,11 @@ struct Db::KindMap {
     }
 
     // Doubles the table, which stays at most half full; the stored hashes place every slot again.
-    void Grow() {
+    void Grow() { GrowTo(std::max<std::size_t>(16, slots.size() * 2)); }
+
+    void GrowTo(std::size_t size) {
         std::vector<std::uint64_t> old = std::move(slots);
-        slots.assign(std::max<std::size_t>(16, old.size() * 2), 0);
+        slots.assign(size, 0);
         for (std::uint64_t slot : old)
             if (slot != 0) Place(static_cast<std::uint32_t>(slot >> 32), static_cast<std::uint32_t>(slot) - 1);
     }
@@ -491,11 +507,34 @@ bool Db::ApplyRemote(const DocPtr& remote) {
     return true;
 }
 
-// The start-up path for every stored record, so it finds the id once.
 void Db::Load(const DocPtr& doc) {
-    if (!doc || !Fits(*doc)) return;
+    if (doc) Load(doc, KindMap::HashOf(doc->Id));
+}
+
+void Db::Load(std::span<const DocPtr> docs) {
+    // A file holds one kind (or one month of completions): room for it is made once.
+    for (const auto& doc : docs)
+        if (doc) {
+            if (KindMap* map = Find(doc->Kind)) map->Reserve(docs.size());
+            break;
+        }
+    std::vector<std::uint32_t> hashes(docs.size());
+    for (std::size_t i = 0; i < docs.size(); ++i)
+        if (docs[i]) hashes[i] = KindMap::HashOf(docs[i]->Id);
+    // The id tables of a large kind are far larger than the caches: each lookup's first slot is
+    // fetched a few records ahead.
+    constexpr std::size_t kAhead = 8;
+    for (std::size_t i = 0; i < docs.size(); ++i) {
+        if (std::size_t next = i + kAhead; next < docs.size() && docs[next] && last_ && last_->kind == docs[next]->Kind)
+            last_->Prefetch(hashes[next]);
+        if (docs[i]) Load(docs[i], hashes[i]);
+    }
+}
+
+// The start-up path for every stored record, so it finds the id once.
+void Db::Load(const DocPtr& doc, std::uint32_t hash) {
+    if (!Fits(*doc)) return;
     KindMap& map = MapFor(doc->Kind);
-    std::uint32_t hash = KindMap::HashOf(doc->Id);
     std::size_t at = map.Find(doc->Id, hash);
     if (at != KindMap::npos) {
         const DocPtr& old = map.docs[at];

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -141,6 +142,9 @@ public:
     // A record read from the device's files: the newer stamp wins, a tie goes to the later call.
     // No bookkeeping, no event. A record nested too deeply to be saved is left out.
     void Load(const DocPtr& doc);
+    // Load for each record in turn (null ones skipped), for the records of one file: room is made
+    // once and the lookups overlap.
+    void Load(std::span<const DocPtr> docs);
     void MarkSynced(std::string_view kind, std::string_view id, std::int64_t updatedAt);
     DocList DocsInPartition(std::string_view partition) const;
     // The records of several partitions from one walk over the store, each list as above.
@@ -165,6 +169,7 @@ private:
     KindMap* Find(std::string_view kind) const;
     KindMap& MapFor(std::string_view kind);
     void Insert(const DocPtr& doc);
+    void Load(const DocPtr& doc, std::uint32_t hash);
     void Place(KindMap& map, const DocPtr& doc, std::size_t at, std::uint32_t hash);
     void TrackMonth(const Doc* old, std::string_view day, std::size_t at);
     void AddToDay(std::string_view day, const DocPtr& doc);

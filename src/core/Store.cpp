@@ -194,15 +194,13 @@ int Store::LoadPartition(const Json& file) {
     if (!file.IsMap()) return 0;
     ListPtr docs = J::List(file.AsMap(), "docs");
     if (!docs) return 0;
-    int count = 0;
-    for (const auto& item : *docs) {
-        if (!item.IsMap()) continue;
-        if (DocPtr doc = Doc::TakeFromWire(item.AsMap())) {  // the parsed file is freed next
-            db_.Load(doc);
-            ++count;
-        }
-    }
-    return count;
+    std::vector<DocPtr> read;
+    read.reserve(docs->size());
+    for (const auto& item : *docs)
+        if (item.IsMap())
+            if (DocPtr doc = Doc::TakeFromWire(item.AsMap())) read.push_back(std::move(doc));  // the parsed file is freed next
+    db_.Load(read);
+    return static_cast<int>(read.size());
 }
 
 void Store::LoadMeta(const Json& file, bool merge) {
