@@ -60,10 +60,6 @@ struct Db::KindMap {
         if (size > slots.size()) GrowTo(size);
     }
 
-    // Starts the fetch of the slot a lookup of this hash reads first.
-    void Prefetch(std::uint32_t hash) const {
-        if (!slots.empty()) __builtin_prefetch(&slots[hash & (slots.size() - 1)]);
-    }
 
     void Place(std::uint32_t hash, std::size_t at) {
         std::size_t mask = slots.size() - 1;
@@ -522,11 +518,14 @@ void Db::Load(std::span<const DocPtr> docs) {
     for (std::size_t i = 0; i < docs.size(); ++i)
         if (docs[i]) hashes[i] = KindMap::HashOf(docs[i]->Id);
     // The id tables of a large kind are far larger than the caches: each lookup's first slot is
-    // fetched a few records ahead.
+    // fetched a few records ahead, in the table of the kind just stored (a file's kind).
     constexpr std::size_t kAhead = 8;
     for (std::size_t i = 0; i < docs.size(); ++i) {
-        if (std::size_t next = i + kAhead; next < docs.size() && docs[next] && last_ && last_->kind == docs[next]->Kind)
-            last_->Prefetch(hashes[next]);
+        if (last_ && i + kAhead < docs.size()) {
+            const std::uint64_t* slots = last_->slots.data();
+            std::size_t size = last_->slots.size();
+            if (size) __builtin_prefetch(slots + (hashes[i + kAhead] & (size - 1)));
+        }
         if (docs[i]) Load(docs[i], hashes[i]);
     }
 }
