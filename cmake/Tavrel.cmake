@@ -23,14 +23,20 @@ endfunction()
 set(TAVREL_USES_tavrel_core "")                                   # src/core
 set(TAVREL_USES_tavrel_loc tavrel_core)                           # src/loc
 set(TAVREL_USES_tavrel_rules tavrel_core tavrel_loc)              # src/rules
-# src/quillset: the standard library, and the platform's text and font interfaces once they exist
-# (grant them here header by header).
-set(TAVREL_USES_quillset "")
+# src/quillset: the standard library, and the platform's text and font interfaces: the text
+# component and its scene object (QuillFont sits next to it), the font assets and font files; for
+# the diagnostics report the scene, an image, a button and the log; and what those headers include.
+set(TAVREL_USES_quillset)
+foreach(header Label FontAsset FontFile Component Object Space Affine Align Color Graphic Handle LayoutSource Rect
+               Scene Input Routines Routine Screen Time TimeSource Image Sprite Button PointerHandler PointerEvent Log
+               RectTransform RichText TextLayout Textual Texture Vec2)
+  list(APPEND TAVREL_USES_quillset "tavrel_platform(platform/${header}.h)")
+endforeach()
 # src/platform: third-party libraries. Of the core it sees the JSON values (the desktop plugin and
 # the preference file read and write JSON) and the log sink, which it writes to its log with the
 # text library's warnings; nothing else of either.
 set(TAVREL_USES_tavrel_platform "tavrel_core(core/Json.h)" "tavrel_core(core/Sink.h)" "quillset(quillset/QuillLog.h)")
-set(TAVREL_USES_tavrel_demo tavrel_platform)                      # src/platform/demo
+set(TAVREL_USES_tavrel_demo tavrel_platform quillset)             # src/platform/demo
 # src/ui and src/app call each other (the host's services and the shell), one link unit in effect.
 set(TAVREL_USES_tavrel_ui tavrel_core tavrel_loc tavrel_rules quillset tavrel_platform tavrel_app)
 set(TAVREL_USES_tavrel_app tavrel_core tavrel_loc tavrel_rules tavrel_platform tavrel_ui)

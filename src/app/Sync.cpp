@@ -122,6 +122,10 @@ void Sync::Update() { http_.Step(); }
 void Sync::OnDestroy() {
     for (auto id : routines_) Scene().Routines().Stop(id);
     routines_.clear();
+    // Fetches stopped with this client would leave their waiters queued for good: a later call
+    // for the same address starts afresh instead.
+    for (auto& url : fetching_) PictureWaiters().erase(url);
+    fetching_.clear();
 }
 
 void Sync::Run(Platform::Routine routine) {
@@ -135,8 +139,12 @@ void Sync::Send(std::string method, std::string path, MapPtr body, std::string t
     Run(SendRoutine(std::move(method), std::move(path), std::move(body), std::move(token), std::move(done)));
 }
 
-Platform::Routine Sync::SendRoutine(std::string method, std::string path, MapPtr body, std::string token,
-                                    SendDone done) {
+Platform::Http::TransferPtr Sync::Start(Platform::Http::Request request, const std::string& token) {
+    if (!token.empty()) request.Headers.emplace_back("Authorization", "Bearer " + token);
+    return http_.Start(std::move(request));
+}
+
+Platform::Http::Request Sync::JsonRequest(std::string method, std::string path, const MapPtr& body) {
     Platform::Http::Request request;
     request.Method = std::move(method);
     request.Url = Base() + path;
@@ -147,8 +155,12 @@ Platform::Routine Sync::SendRoutine(std::string method, std::string path, MapPtr
         request.Headers.emplace_back("Content-Type", "application/json");
     }
     request.Headers.emplace_back("Accept", "application/json");
-    if (!token.empty()) request.Headers.emplace_back("Authorization", "Bearer " + token);
-    auto transfer = http_.Start(std::move(request));
+    return request;
+}
+
+Platform::Routine Sync::SendRoutine(std::string method, std::string path, MapPtr body, std::string token,
+                                    SendDone done) {
+    auto transfer = Start(JsonRequest(std::move(method), std::move(path), body), token);
     // A named wait over a plain pointer: g++ 12 can destroy a temporary inside a co_await twice,
     // which would drop a captured shared pointer once too often.
     const Platform::Http::Transfer* state = transfer.get();

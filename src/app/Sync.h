@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -16,10 +18,12 @@
 #include "platform/Http.h"
 #include "platform/KeyStore.h"
 #include "platform/Routines.h"
+#include "platform/Texture.h"
 
 namespace Tavrel::Core {
 class Clock;
 class Db;
+class Doc;
 class Engine;
 class Store;
 }  // namespace Tavrel::Core
@@ -33,7 +37,8 @@ class SyncDevice;
 // it reaches the preferences), and the JSON requests every other part goes through. Requests
 // are step routines on this component's object; the transfers move on in Update, once a frame,
 // and every answer comes back on the main thread. This header is the front door; the work lives
-// in Sync.cpp (state, token, requests), SyncSignIn.cpp and SyncAccount.cpp.
+// in Sync.cpp (state, token, requests), SyncSignIn.cpp, SyncAccount.cpp, SyncRounds.cpp (the
+// sync routine) and SyncMedia.cpp (photos, the avatar and pictures).
 class Sync : public Platform::Component {
 public:
     enum class State { SignedOut = 0, SigningIn = 1, Pending = 2, Approved = 3, Blocked = 4 };
@@ -49,10 +54,24 @@ public:
     using CallDone = std::function<void(bool ok, const Core::MapPtr& json)>;
     using ByteSource = std::function<bool(std::span<unsigned char>)>;
     using ClaimDone = std::function<void(bool ok, const std::string& error)>;
+    using TexturePtr = std::shared_ptr<Platform::Texture>;
+    using PictureDone = std::function<void(const TexturePtr& texture)>;  // null when the fetch failed
+    using PathDone = std::function<void(const std::string& path)>;       // empty when there is none
 
     static constexpr int MaxDocs = 500;
     static constexpr int MaxLogs = 1000;
     static constexpr int MaxBodyBytes = 1433600;
+    static constexpr int MaxRounds = 20;
+    static constexpr double PhotoUploadSeconds = 90;
+    static constexpr double PhotoDownloadSeconds = 60;
+    static constexpr double AvatarSeconds = 60;
+    static constexpr double PictureSeconds = 30;
+    // What is taken from the service before any decoder sees it: a photo file (kept as it came)
+    // and a remote picture (decoded into a texture).
+    static constexpr std::size_t MaxPhotoBytes = 32u << 20;
+    static constexpr int MaxPhotoSide = 8192;
+    static constexpr std::size_t MaxPictureBytes = 8u << 20;
+    static constexpr int MaxPictureSide = 4096;
     static constexpr std::string_view Alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     static constexpr std::string_view AppVersion = "1.2.0";
     static constexpr double TimeoutSeconds = 45;
@@ -126,8 +145,28 @@ public:
     static std::string Page(std::string_view path);
     void OpenSignedIn(std::string_view path);
 
-    // Starts a sync round when the account may sync.
+    // Starts a sync routine when the account may sync, or asks a running one for another round.
     void SyncNow();
+    // Unsynced documents and outbox entries; 0 before Init.
+    int Waiting() const;
+    // Live photos not uploaded yet whose file is on the device.
+    int PhotosWaiting();
+    // The photo's file in the store's photo folder; the empty text for an id that could name
+    // anything but a plain file there.
+    std::string PhotoPath(std::string_view photoId);
+    // Takes the service's copies (wire objects) through the store's merge rule; anything that is
+    // not a well-formed record is skipped.
+    void ApplyAll(const Core::ListPtr& list);
+    static bool WasStale(const Core::MapPtr& reply, const Core::Doc& d);
+    void UploadAvatar(std::string bytes, std::string contentType, ClaimDone done);
+    // A remote picture (an https address) as a texture, fetched once per process.
+    void Picture(const std::string& url, PictureDone done);
+    // Makes an uploaded photo's file available; a photo already on its way or that failed since
+    // the last sync gets no answer.
+    void Download(const std::string& photoId, PathDone done);
+
+    static std::map<std::string, TexturePtr>& Pictures();
+    static std::map<std::string, std::vector<PictureDone>>& PictureWaiters();
 
     // A text from outside (a deep link, a reply) made fit for a rich-text label: no tag can open
     // in it, control characters become spaces, and it is cut to MaxOutsideText.
@@ -141,6 +180,22 @@ protected:
     void OnDestroy() override;
 
 private:
+    struct Batch;
+
+    static Platform::Http::Request JsonRequest(std::string method, std::string path, const Core::MapPtr& body);
+    Platform::Http::TransferPtr Start(Platform::Http::Request request, const std::string& token);
+    Platform::Routine SyncRoutine();
+    Batch NextBatch();
+    void TakeReply(const Response& r, const Batch& batch);
+    void WithholdSettings();
+    std::vector<std::shared_ptr<Core::Doc>> PhotosToUpload();
+    static bool ReadPhoto(const std::string& path, std::string& bytes);
+    static Platform::Http::Request PhotoUpload(const std::shared_ptr<Core::Doc>& photo, std::string bytes);
+    // Records the service's key on the photo; false when the upload did not succeed.
+    bool TakeUpload(const Platform::Http::Transfer& transfer, const std::shared_ptr<Core::Doc>& photo);
+    Platform::Routine DownloadRoutine(std::string photoId, PathDone done);
+    Platform::Routine PictureRoutine(std::string url);
+    Platform::Routine AvatarRoutine(std::string bytes, std::string contentType, ClaimDone done);
     Platform::Routine SendRoutine(std::string method, std::string path, Core::MapPtr body, std::string token,
                                   SendDone done);
     void Run(Platform::Routine routine);
@@ -156,6 +211,10 @@ private:
     Core::Clock* clock_ = nullptr;
     bool signInWaiting_ = false;
     bool tokenWarned_ = false;
+    bool again_ = false;
+    std::set<std::string> downloading_;
+    std::set<std::string> downloadFailed_;
+    std::set<std::string> fetching_;  // picture addresses this client is fetching
     std::vector<std::pair<int, std::function<void()>>> changed_;
     int nextHandler_ = 1;
     std::vector<Platform::Routines::Id> routines_;

@@ -130,8 +130,4 @@ void Sync::OpenSignedIn(std::string_view path) {
     });
 }
 
-void Sync::SyncNow() {
-    // The sync rounds build on this client; until they run here there is nothing to start.
-}
-
 }  // namespace Tavrel

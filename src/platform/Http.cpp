@@ -42,14 +42,6 @@ bool SchemeAndHost(std::string_view url, std::string& scheme, std::string& host)
     return ok;
 }
 
-std::size_t Collect(char* data, std::size_t size, std::size_t count, void* user) {
-    auto* body = static_cast<std::string*>(user);
-    std::size_t n = size * count;
-    if (body->size() + n > Http::MaxReplyBytes) return 0;  // libcurl then fails the transfer
-    body->append(data, n);
-    return n;
-}
-
 }  // namespace
 
 struct Http::Live {
@@ -57,7 +49,17 @@ struct Http::Live {
     curl_slist* headers = nullptr;
     std::shared_ptr<Transfer> result;
     std::string body;  // must outlive the transfer: libcurl reads it in place
+    std::size_t maxBytes = MaxReplyBytes;
     char error[CURL_ERROR_SIZE] = {};
+
+    static std::size_t Collect(char* data, std::size_t size, std::size_t count, void* user) {
+        auto* live = static_cast<Live*>(user);
+        std::string& body = live->result->Body;
+        std::size_t n = size * count;
+        if (body.size() + n > live->maxBytes) return 0;  // libcurl then fails the transfer
+        body.append(data, n);
+        return n;
+    }
 };
 
 Http::Http() {
@@ -98,6 +100,7 @@ Http::TransferPtr Http::Start(Request request) {
     auto live = std::make_unique<Live>();
     live->result = result;
     live->body = std::move(request.Body);
+    live->maxBytes = std::min(request.MaxBytes, MaxReplyBytes);
     live->easy = curl_easy_init();
     if (!live->easy) return fail("no transfer handle");
     CURL* e = live->easy;
@@ -111,8 +114,8 @@ Http::TransferPtr Http::Start(Request request) {
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(std::max(0.001, request.TimeoutSeconds) * 1000));
-    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Collect);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, &result->Body);
+    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Live::Collect);
+    curl_easy_setopt(e, CURLOPT_WRITEDATA, live.get());
     curl_easy_setopt(e, CURLOPT_ERRORBUFFER, live->error);
 
     std::string method = request.Method.empty() ? "GET" : request.Method;

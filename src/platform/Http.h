@@ -15,6 +15,9 @@ namespace Tavrel::Platform {
 // carried to another host. Main thread only.
 class Http {
 public:
+    // Replies larger than this are cut off as failed transfers.
+    static constexpr std::size_t MaxReplyBytes = 64u << 20;
+
     struct Request {
         std::string Method = "GET";
         std::string Url;
@@ -22,6 +25,8 @@ public:
         std::string Body;
         bool HasBody = false;
         double TimeoutSeconds = 45;
+        // A reply body longer than this fails the transfer (never more than MaxReplyBytes).
+        std::size_t MaxBytes = MaxReplyBytes;
     };
 
     // One transfer's outcome. Failed means no HTTP reply was had (no connection, a time-out, a
@@ -35,9 +40,6 @@ public:
         std::string Error;
     };
     using TransferPtr = std::shared_ptr<const Transfer>;
-
-    // Replies larger than this are cut off as failed transfers.
-    static constexpr std::size_t MaxReplyBytes = 64u << 20;
 
     Http();
     ~Http();

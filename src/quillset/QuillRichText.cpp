@@ -126,7 +126,17 @@ void QuillRichText::ParseInto(const std::u16string& text, Parsed& p) {
     p.StyleOf.reserve(n);
     p.TagOf.reserve(n);
     std::vector<std::int32_t>& stack = p.stack_;
+    std::vector<std::int32_t>& stackStyles = p.stackStyles_;
     stack.clear();
+    stackStyles.clear();
+    // The style of the stack as it stands. Closing the innermost tag returns to the style its
+    // opening started from, which is shared rather than made again.
+    auto current = [&]() -> std::int32_t {
+        if (stack.empty()) return 0;
+        std::int32_t& known = stackStyles.back();
+        if (known < 0) known = NewStyle(p, stack);
+        return known;
+    };
     std::int32_t style = 0;
     bool literal = false;
     for (std::size_t i = 0; i < n;) {
@@ -152,19 +162,21 @@ void QuillRichText::ParseInto(const std::u16string& text, Parsed& p) {
         auto end = static_cast<std::size_t>(close);
         std::u16string tagText = text.substr(i, end - i + 1);
         TagName name = NameOf(tagText);
-        if (literal && !(name.Closing && name.Name == u"noparse")) {
+        bool span = !name.SelfClosing && IsSpanTag(name.Name);
+        bool tooDeep = span && !name.Closing && stack.size() >= MaxDepth;
+        if (tooDeep || (literal && !(name.Closing && name.Name == u"noparse"))) {
             AddPlain(p, text[i], style, -1);
             ++i;
             continue;
         }
         auto index = static_cast<std::int32_t>(p.Tags.size());
-        bool span = !name.SelfClosing && IsSpanTag(name.Name);
         p.Tags.push_back({std::move(tagText), std::move(name.Name), TagKind::Object, -1});
         const std::u16string& tagName = p.Tags.back().Name;
         if (span && !name.Closing) {
             p.Tags.back().Kind = TagKind::Open;
             stack.push_back(index);
-            style = NewStyle(p, stack);
+            stackStyles.push_back(-1);
+            style = current();
             if (tagName == u"noparse") literal = true;
         } else if (span) {
             for (std::size_t k = stack.size(); k-- > 0;) {
@@ -173,7 +185,10 @@ void QuillRichText::ParseInto(const std::u16string& text, Parsed& p) {
                 open.Partner = index;
                 p.Tags.back().Kind = TagKind::Close;
                 stack.erase(stack.begin() + static_cast<std::ptrdiff_t>(k));
-                style = NewStyle(p, stack);
+                stackStyles.pop_back();
+                // The styles of the depths from k on held the removed tag.
+                for (std::size_t d = k; d < stackStyles.size(); ++d) stackStyles[d] = -1;
+                style = current();
                 if (tagName == u"noparse") literal = false;
                 break;
             }

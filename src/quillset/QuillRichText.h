@@ -48,6 +48,8 @@ public:
     private:
         friend class QuillRichText;
         std::vector<std::int32_t> stack_;  // open span tags while parsing, kept for its capacity
+        // Per depth of stack_: the style of its first depth + 1 entries, -1 until asked for again.
+        std::vector<std::int32_t> stackStyles_;
     };
 
     struct TagName {
@@ -57,6 +59,9 @@ public:
     };
 
     inline static const Style NoStyle{};
+    // Span tags honoured open at once. An opening span tag beyond it is kept as text: no style
+    // array is longer, so parsing and re-emitting stay linear in the text whatever it holds.
+    static constexpr std::size_t MaxDepth = 32;
     static constexpr char16_t ObjectMark = 0xFFFC;
     static const std::unordered_set<std::u16string>& SpanTags();
 

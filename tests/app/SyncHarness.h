@@ -1,6 +1,9 @@
 #pragma once
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -30,6 +33,8 @@
 #include "platform/Scene.h"
 #include "rules/Engine.h"
 #include "service/LocalService.h"
+#include "service/LiveRoutes.h"
+#include "service/SyncRoutes.h"
 
 namespace SyncTest {
 
@@ -49,6 +54,19 @@ inline std::string ReadFile(const fs::path& p) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
+// A loopback port that was just free: nothing listens there, so a connection is refused at once.
+inline int FreePort() {
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof addr;
+    EXPECT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    EXPECT_EQ(::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len), 0);
+    ::close(fd);
+    return ntohs(addr.sin_port);
+}
+
 // The app's own device over the real preference file, with the browser and the names faked.
 class FakeDevice : public Tavrel::PrefsDevice {
 public:
@@ -66,23 +84,17 @@ private:
     Tavrel::Platform::Prefs prefs_;
 };
 
-// A client on a scene of its own, signed in against the stand-in service on this machine.
-// Frames run on manual time; waits for the network end when the condition holds.
-class SyncHarness : public ::testing::Test {
+// A scene on manual time and the stand-in service on this machine, which the app takes as its
+// site, with a scratch folder for the devices' files.
+class StandInHarness : public ::testing::Test {
 protected:
     void SetUp() override {
         std::string pattern = (fs::temp_directory_path() / "tavrel-sync-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         dir_ = pattern;
         ASSERT_TRUE(service_.Start());
-        service_.AddAccount({"ann@tavrel.test", "Ann", "approved", Json::ParseObject(R"({"username":"ann"})"), ""});
-        service_.AddAccount({"pat@tavrel.test", "Pat", "pending", nullptr, "panel-pass"});
         Sync::UseSite(service_.Site());
         Loc::Lang = "en";
-        store_ = std::make_unique<Tavrel::Core::Store>(dir_ / "tavrel", db_, [] { return kNow; });
-        engine_ = std::make_unique<Tavrel::Core::Engine>(db_, clock_);
-        engine_->OnLog = [this](const Tavrel::Core::LogEntry& e) { logs_.push_back(e); };
-        Restart();
     }
     void TearDown() override {
         scene_.reset();
@@ -91,6 +103,39 @@ protected:
         Loc::Lang = "fa";
         std::error_code ec;
         fs::remove_all(dir_, ec);
+    }
+
+    void Frame() {
+        time_.Advance(1.0 / 60);
+        scene_->Time().Tick();
+        scene_->RunStarts();
+        scene_->RunUpdates();
+        scene_->Routines().Step();
+        scene_->RunLateUpdates();
+        scene_->Flush();
+    }
+
+    fs::path dir_;
+    LocalService service_;
+    // The service's records and photos, so that the syncs an account change starts find them.
+    Tavrel::Service::SyncRoutes routes_{service_};
+    Tavrel::Service::LiveRoutes live_{service_};
+    Tavrel::Platform::ManualTime time_;
+    std::unique_ptr<Tavrel::Platform::Scene> scene_;
+};
+
+// A client on a scene of its own, signed in against the stand-in service on this machine.
+// Frames run on manual time; waits for the network end when the condition holds.
+class SyncHarness : public StandInHarness {
+protected:
+    void SetUp() override {
+        StandInHarness::SetUp();
+        service_.AddAccount({"ann@tavrel.test", "Ann", "approved", Json::ParseObject(R"({"username":"ann"})"), ""});
+        service_.AddAccount({"pat@tavrel.test", "Pat", "pending", nullptr, "panel-pass"});
+        store_ = std::make_unique<Tavrel::Core::Store>(dir_ / "tavrel", db_, [] { return kNow; });
+        engine_ = std::make_unique<Tavrel::Core::Engine>(db_, clock_);
+        engine_->OnLog = [this](const Tavrel::Core::LogEntry& e) { logs_.push_back(e); };
+        Restart();
     }
 
     // A new client over the same files, as after the app was closed and started again.
@@ -106,15 +151,6 @@ protected:
         Frame();
     }
 
-    void Frame() {
-        time_.Advance(1.0 / 60);
-        scene_->Time().Tick();
-        scene_->RunStarts();
-        scene_->RunUpdates();
-        scene_->Routines().Step();
-        scene_->RunLateUpdates();
-        scene_->Flush();
-    }
     // Frames until the condition holds (the network needs real time between them).
     bool Until(const std::function<bool()>& done) {
         for (int i = 0; i < 10000; ++i) {
@@ -155,16 +191,12 @@ protected:
         return out;
     }
 
-    fs::path dir_;
-    LocalService service_;
     Tavrel::Core::Db db_;
     Tavrel::Core::Clock clock_{std::make_shared<Tavrel::Core::FixedTimeZone>(0), 4, [] { return kNow; }};
     std::unique_ptr<Tavrel::Core::Store> store_;
     std::unique_ptr<Tavrel::Core::Engine> engine_;
     std::vector<Tavrel::Core::LogEntry> logs_;
-    Tavrel::Platform::ManualTime time_;
     std::unique_ptr<FakeDevice> device_;
-    std::unique_ptr<Tavrel::Platform::Scene> scene_;
     Sync* sync_ = nullptr;
     int changes_ = 0;
 };

@@ -1,7 +1,4 @@
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include "SyncHarness.h"
@@ -52,16 +49,7 @@ TEST_F(Requests, RepliesSucceedOnlyWithA2xxStatusAndATrueOk) {
 }
 
 TEST_F(Requests, NoServiceIsOffline) {
-    // A port that was just free: nothing listens there.
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof addr;
-    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
-    ASSERT_EQ(::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len), 0);
-    ::close(fd);
-    Sync::UseSite("http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)));
+    Sync::UseSite("http://127.0.0.1:" + std::to_string(FreePort()));
 
     Sync::Response r = SendAndWait("POST", "/api/app/me", Json::NewMap(), "tok_x");
     EXPECT_FALSE(r.Ok);

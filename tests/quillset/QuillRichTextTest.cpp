@@ -229,3 +229,65 @@ TEST(QuillRichText, HelperPredicates) {
     RT::Become(out, emitted, q, RT::NoStyle);
     EXPECT_EQ(out, u"<b><i></i></b>");
 }
+
+namespace {
+
+std::u16string Repeat(const std::u16string& unit, std::size_t times) {
+    std::u16string s;
+    s.reserve(unit.size() * times);
+    for (std::size_t k = 0; k < times; ++k) s += unit;
+    return s;
+}
+
+std::size_t StyleEntries(const RT::Parsed& p) {
+    std::size_t n = 0;
+    for (const RT::Style& s : p.Styles) n += s.size();
+    return n;
+}
+
+}  // namespace
+
+TEST(QuillRichText, OpeningTagsBeyondTheDepthLimitAreText) {
+    std::u16string deep = Repeat(u"<b>", RT::MaxDepth + 1) + u"x";
+    RT::Parsed p = RT::Parse(deep);
+    EXPECT_EQ(p.Plain, u"<b>x");
+    EXPECT_EQ(p.Tags.size(), RT::MaxDepth);
+    EXPECT_EQ(p.StyleAt(3).size(), RT::MaxDepth);
+    EXPECT_EQ(RT::Reorder(deep, 0), deep);
+    // At the limit every tag is still a tag.
+    std::u16string full = Repeat(u"<i>", RT::MaxDepth) + u"x" + Repeat(u"</i>", RT::MaxDepth);
+    EXPECT_EQ(RT::Parse(full).Plain, u"x");
+    EXPECT_EQ(RT::Reorder(full, 1), full);
+}
+
+// Hostile markup (a synced title, a pasted text) must cost memory and output in proportion to its
+// length: four times the text may cost about four times as much, not sixteen.
+TEST(QuillRichText, HostileMarkupCostsLinearly) {
+    std::u16string rotation;
+    for (const char16_t* name : {u"b", u"i", u"u", u"s", u"mark", u"sup", u"sub", u"nobr", u"smallcaps", u"link"})
+        rotation += std::u16string(u"<") + name + u">";
+    struct Case {
+        const char* name;
+        std::u16string head, unit;
+        std::int32_t direction;
+    } cases[] = {
+        {"unclosed bold", u"", u"<b>", 0},
+        {"unbalanced nested pairs", u"", u"<b>x<i>y</b>", 0},
+        {"unbalanced Persian pairs", u"", u"<b>\u0628<i>\u067E</b>", 1},
+        {"outermost closed and reopened", rotation, u"</b>\u0628<b>\u0627</i>x<i>", 1},
+    };
+    for (const Case& c : cases) {
+        std::size_t memory[2], output[2], length[2];
+        for (int run = 0; run < 2; ++run) {
+            std::u16string text = c.head + Repeat(c.unit, run == 0 ? 1000 : 4000);
+            length[run] = text.size();
+            memory[run] = StyleEntries(RT::Parse(text));
+            output[run] = RT::Prepare(text, [](const std::u16string& s, Indices* ix) { return QuillShaper::Shape(s, ix); },
+                                      c.direction).size();
+        }
+        EXPECT_LE(memory[1], 5 * memory[0] + 64) << c.name;
+        EXPECT_LE(output[1], 5 * output[0]) << c.name;
+        EXPECT_LE(memory[1], 8 * length[1]) << c.name;
+        EXPECT_LE(output[1], 8 * length[1]) << c.name;
+    }
+}

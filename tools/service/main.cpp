@@ -1,12 +1,15 @@
 // tavrel-service [PORT]: the local stand-in service on 127.0.0.1 for trying the app, with one
-// approved account ("trial@tavrel.test"). Prints its site and runs until standard input closes.
+// approved account ("trial@tavrel.test") that syncs, keeps photos and counts live focus
+// sessions. Prints its site and runs until standard input closes.
 #include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
 #include <string>
 
+#include "service/LiveRoutes.h"
 #include "service/LocalService.h"
+#include "service/SyncRoutes.h"
 
 int main(int argc, char** argv) {
     int port = 0;
@@ -15,6 +18,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     Tavrel::Service::LocalService service;
+    Tavrel::Service::SyncRoutes routes(service);
+    Tavrel::Service::LiveRoutes live(service);
     service.AddAccount({"trial@tavrel.test", "Trial", "approved", nullptr, ""});
     if (!service.Start(port)) {
         std::fprintf(stderr, "tavrel-service: cannot listen on 127.0.0.1:%d\n", port);

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include "platform/Texture.h"
+
+namespace Tavrel::Platform {
+
+// JPEG (TurboJPEG) and PNG (libpng) files into textures. Data from outside is measured from its
+// header first, so a file that claims a huge picture is refused before a pixel is allocated.
+class Decoder {
+public:
+    struct Size {
+        int W = 0;
+        int H = 0;
+    };
+    struct Limits {
+        std::size_t MaxBytes = 0;
+        int MaxSide = 0;  // in pixels, for width and height alike
+    };
+
+    // The picture's size as its header states it; nothing for data that is neither format.
+    static std::optional<Size> Measure(std::string_view bytes);
+    // Whether the data is within the limits in bytes and, by its header, in pixels.
+    static bool Fits(std::string_view bytes, const Limits& limits);
+    // Null for data outside the limits or that does not decode.
+    static std::shared_ptr<Texture> Decode(std::string_view bytes, const Limits& limits);
+
+private:
+    static std::shared_ptr<Texture> Jpeg(std::string_view bytes, Size size);
+    static std::shared_ptr<Texture> Png(std::string_view bytes, Size size);
+    static bool IsPng(std::string_view bytes);
+};
+
+}  // namespace Tavrel::Platform
