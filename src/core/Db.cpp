@@ -514,7 +514,8 @@ void Db::Load(std::span<const DocPtr> docs) {
             if (KindMap* map = Find(doc->Kind)) map->Reserve(docs.size());
             break;
         }
-    std::vector<std::uint32_t> hashes(docs.size());
+    std::vector<std::uint32_t>& hashes = hashes_;  // keeps its room from file to file
+    hashes.assign(docs.size(), 0);
     for (std::size_t i = 0; i < docs.size(); ++i)
         if (docs[i]) hashes[i] = KindMap::HashOf(docs[i]->Id);
     // The id tables of a large kind are far larger than the caches: each lookup's first slot is

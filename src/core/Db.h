@@ -192,6 +192,7 @@ private:
     std::unordered_map<std::string, std::vector<std::size_t>, TextHash, std::equal_to<>> months_;
     std::vector<std::size_t>* lastMonth_ = nullptr;
     std::string lastMonthName_, part_;
+    std::vector<std::uint32_t> hashes_;  // the id hashes of the records Load takes together
     // Brought up to date by Completions(), so that a load or a burst of writes reads each record once.
     mutable CompletionIndex index_;
     mutable ScoreIndex scores_;

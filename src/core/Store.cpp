@@ -194,13 +194,16 @@ int Store::LoadPartition(const Json& file) {
     if (!file.IsMap()) return 0;
     ListPtr docs = J::List(file.AsMap(), "docs");
     if (!docs) return 0;
-    std::vector<DocPtr> read;
-    read.reserve(docs->size());
+    // The list keeps its room from file to file, as the text buffer does.
+    read_.clear();
+    read_.reserve(docs->size());
     for (const auto& item : *docs)
         if (item.IsMap())
-            if (DocPtr doc = Doc::TakeFromWire(item.AsMap())) read.push_back(std::move(doc));  // the parsed file is freed next
-    db_.Load(read);
-    return static_cast<int>(read.size());
+            if (DocPtr doc = Doc::TakeFromWire(item.AsMap())) read_.push_back(std::move(doc));  // the parsed file is freed next
+    db_.Load(read_);
+    int count = static_cast<int>(read_.size());
+    read_.clear();
+    return count;
 }
 
 void Store::LoadMeta(const Json& file, bool merge) {
@@ -313,6 +316,7 @@ int Store::LoadAll() {
     db_.UnsavedPartitions.clear();
     keepBuffer_ = false;
     std::string().swap(buffer_);
+    std::vector<DocPtr>().swap(read_);
     return count;
 }
 
