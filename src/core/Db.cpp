@@ -414,7 +414,13 @@ void Db::AddToDay(std::string_view day, const DocPtr& doc) {
     if (day.empty()) return;
     if (!lastDay_ || lastDayName_ != day) {
         auto it = completionsByDay_.find(day);
-        if (it == completionsByDay_.end()) it = completionsByDay_.emplace(std::string(day), DocList{}).first;
+        if (it == completionsByDay_.end()) {
+            // Days hold about as many completions as the one before: room for that many at once,
+            // rather than a list that doubles its way there.
+            DocList list;
+            if (lastDay_) list.reserve(lastDay_->size());
+            it = completionsByDay_.emplace(std::string(day), std::move(list)).first;
+        }
         lastDay_ = &it->second;
         lastDayName_.assign(day);
     }
