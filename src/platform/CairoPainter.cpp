@@ -16,8 +16,8 @@ namespace Tavrel::Platform {
 namespace {
 constexpr std::int64_t Unused = 300;  // frames before an unused texture copy is dropped
 
-std::uint32_t Premultiply(const std::uint8_t* p, const Color& tint) {
-    float a = p[3];
+std::uint32_t Premultiply(const std::uint8_t* p, const Color& tint, float alpha) {
+    float a = p[3] * alpha;
     auto ch = [a](std::uint8_t c, float k) { return static_cast<std::uint32_t>(std::lround(c * k * a / 255.0f)); };
     return (std::uint32_t(std::lround(a)) << 24) | (ch(p[0], tint.R) << 16) | (ch(p[1], tint.G) << 8) | ch(p[2], tint.B);
 }
@@ -26,7 +26,7 @@ std::uint32_t Premultiply(const std::uint8_t* p, const Color& tint) {
 // its colour channels multiplied by a tint's. Drawing a tinted copy takes cairo's fast paths,
 // where a tint applied while drawing (a mask) would not. The tint's alpha is applied when drawing,
 // so that fades do not make a copy per step.
-cairo_surface_t* MakeSurface(const Texture& t, const Color& tint) {
+cairo_surface_t* MakeSurface(const Texture& t, const Color& tint, float alpha = 1) {
     cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, t.Width(), t.Height());
     cairo_surface_flush(s);
     unsigned char* data = cairo_image_surface_get_data(s);
@@ -37,7 +37,7 @@ cairo_surface_t* MakeSurface(const Texture& t, const Color& tint) {
         for (int x = 0; x < t.Width(); ++x) {
             const std::uint8_t* p = &bytes[(size_t(y) * t.Width() + x) * 4];
             // Clear pixels stay zero; glyph atlases are mostly clear.
-            row[x] = p[3] ? Premultiply(p, tint) : 0;
+            row[x] = p[3] ? Premultiply(p, tint, alpha) : 0;
         }
     }
     cairo_surface_mark_dirty(s);
@@ -76,6 +76,7 @@ cairo_surface_t* Half(cairo_surface_t* src) {
 // textures sample a level near their size, which bilinear sampling handles without aliasing.
 struct Cached {
     std::uint64_t version = 0;
+    std::uint64_t texture = 0;  // the texture's id, for copies with a baked alpha
     std::vector<cairo_surface_t*> levels;
     std::int64_t used = 0;
 
@@ -133,10 +134,18 @@ struct CairoPainter::Impl {
     std::int64_t frame = 0;
     std::unordered_map<std::uint64_t, Cached> plain;
     std::unordered_map<std::uint64_t, Cached> tinted;
+    // Drawing with a translucent tint goes through a mask, several times the cost of a plain copy
+    // over big slices such as a card's shadow. A small texture drawn at a few steady alphas keeps
+    // copies with the alpha baked in; a fade, whose alpha moves every frame, takes the mask once
+    // the texture holds MaxBaked of them.
+    static constexpr int MaxBaked = 4;
+    static constexpr int BakedPixels = 256 * 256;
+    std::unordered_map<std::uint64_t, Cached> baked;
+    std::unordered_map<std::uint64_t, int> bakes;  // baked copies per texture id
 
     ~Impl() {
         Release();
-        for (auto* m : {&plain, &tinted})
+        for (auto* m : {&plain, &tinted, &baked})
             for (auto& [k, v] : *m) v.Clear();
     }
     void Release() {
@@ -156,9 +165,30 @@ struct CairoPainter::Impl {
         c.used = frame;
         return c;
     }
+    // The copy with the tint's alpha baked in, or null when the mask must apply it.
+    Cached* Baked(const Texture& t, const Color& tint) {
+        if (tint.A >= 1 || tint.A <= 0 || t.Width() * t.Height() > BakedPixels) return nullptr;
+        std::uint64_t key = TintKey(t.Id(), tint) ^ (std::uint64_t(std::lround(tint.A * 255)) << 56);
+        auto it = baked.find(key);
+        if (it == baked.end()) {
+            if (bakes[t.Id()] >= MaxBaked) return nullptr;
+            ++bakes[t.Id()];
+            it = baked.emplace(key, Cached{}).first;
+            it->second.texture = t.Id();
+        }
+        Cached& c = it->second;
+        if (c.levels.empty() || c.version != t.Version()) {
+            c.Clear();
+            c.levels.push_back(MakeSurface(t, tint, tint.A));
+            c.version = t.Version();
+        }
+        c.used = frame;
+        return &c;
+    }
     void Evict(std::unordered_map<std::uint64_t, Cached>& map) {
         for (auto it = map.begin(); it != map.end();) {
             if (frame - it->second.used > Unused) {
+                if (&map == &baked && --bakes[it->second.texture] <= 0) bakes.erase(it->second.texture);
                 it->second.Clear();
                 it = map.erase(it);
             } else {
@@ -171,8 +201,11 @@ struct CairoPainter::Impl {
     // space is the element's (xf maps it to the device) or, when deviceSpace, the device's.
     void PaintTexture(const Affine& xf, bool deviceSpace, const Rect& dst, const Texture& t, const Rect& src,
                       Color tint) {
+        Cached* copy = Baked(t, tint);
+        if (copy) tint.A = 1;
         bool plainTint = tint.R >= 1 && tint.G >= 1 && tint.B >= 1;
-        Cached& c = plainTint ? Get(plain, t.Id(), t, Color::White()) : Get(tinted, TintKey(t.Id(), tint), t, tint);
+        if (!copy) copy = plainTint ? &Get(plain, t.Id(), t, Color::White()) : &Get(tinted, TintKey(t.Id(), tint), t, tint);
+        Cached& c = *copy;
         float sx = src.W / dst.W, sy = src.H / dst.H;
         cairo_matrix_t m;
         cairo_matrix_init(&m, sx, 0, 0, -sy, src.X - dst.X * sx, t.Height() - src.Y + dst.Y * sy);
@@ -237,6 +270,7 @@ void CairoPainter::End() {
     if (impl_->frame % 60 == 0) {
         impl_->Evict(impl_->plain);
         impl_->Evict(impl_->tinted);
+        impl_->Evict(impl_->baked);
     }
 }
 

@@ -81,6 +81,15 @@ void Image::DrawSliced(const DrawContext& ctx, Platform::Color tint) const {
     if (db + dt > r.H && db + dt > 0) { float k = r.H / (db + dt); db *= k; dt *= k; }
     float sx[4] = {s.X, s.X + b.Left, s.X + s.W - b.Right, s.X + s.W};
     float sy[4] = {s.Y, s.Y + b.Bottom, s.Y + s.H - b.Top, s.Y + s.H};
+    // Borders that overlap in the sprite meet where their shares say; the edges and the centre
+    // stretch the one pixel there, as the engine's slicing draws such sprites.
+    for (float* v : {sx, sy}) {
+        if (v[1] <= v[2]) continue;
+        float lo = v[1] - v[0], hi = v[3] - v[2];
+        float m = v[0] + (v[3] - v[0]) * lo / (lo + hi);
+        v[1] = std::max(v[0], m - 0.5f);
+        v[2] = std::min(v[3], m + 0.5f);
+    }
     float dx[4] = {r.X, r.X + dl, r.X + r.W - dr, r.X + r.W};
     float dy[4] = {r.Y, r.Y + db, r.Y + r.H - dt, r.Y + r.H};
     const Texture& tex = *Sprite->Texture();

@@ -50,6 +50,34 @@ TEST_F(DrawTest, SlicedCornersTakeTheirRadiusFromTheMultiplier) {
     }
 }
 
+// A small texture drawn at more steady alphas than get a baked copy: every one still blends as
+// its alpha says, baked or through the mask.
+TEST_F(DrawTest, TranslucentSpritesBlendAtEveryAlpha) {
+    Image* img = Box({0, 0, 100, 100}, Fill);
+    img->Sprite = Demo::Circle();
+    for (float a : {0.2f, 0.4f, 0.5f, 0.6f, 0.8f, 0.9f, 0.1f, 0.5f}) {
+        img->Color = Fill.WithAlpha(a);
+        d.Frames(1);
+        EXPECT_NEAR(At(50, 50).R, a * 255, 1.01) << a;
+        EXPECT_EQ(At(50, 50).G, 0) << a;
+        EXPECT_TRUE(Black(0, 0)) << a;
+    }
+}
+
+// Borders wider than half the sprite meet in its middle: the edges stretch the pixel there.
+TEST_F(DrawTest, OverlappingSliceBordersStillDrawTheEdges) {
+    auto t = std::make_shared<Texture>(8, 8);
+    t->Fill({1, 1, 1, 1});
+    t->Apply();
+    Image* img = Box({0, 0, 200, 100}, Fill);
+    img->Sprite = Sprite::Whole(t, 100, {5, 5, 5, 5});
+    img->Kind = Image::Type::Sliced;
+    d.Frames(1);
+    EXPECT_TRUE(Red(100, 2)) << "top edge";
+    EXPECT_TRUE(Red(2, 50)) << "left edge";
+    EXPECT_TRUE(Red(100, 50)) << "centre";
+}
+
 TEST_F(DrawTest, PreserveAspectFitsOnThePivot) {
     Image* img = Box({0, 0, 200, 100}, Fill);
     img->Sprite = Demo::Round();  // square
