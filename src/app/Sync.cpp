@@ -139,7 +139,7 @@ void Sync::Send(std::string method, std::string path, MapPtr body, std::string t
     Run(SendRoutine(std::move(method), std::move(path), std::move(body), std::move(token), std::move(done)));
 }
 
-Platform::Http::TransferPtr Sync::Start(Platform::Http::Request request, const std::string& token) {
+Platform::Http::TransferPtr Sync::Begin(Platform::Http::Request request, const std::string& token) {
     if (!token.empty()) request.Headers.emplace_back("Authorization", "Bearer " + token);
     return http_.Start(std::move(request));
 }
@@ -160,7 +160,7 @@ Platform::Http::Request Sync::JsonRequest(std::string method, std::string path, 
 
 Platform::Routine Sync::SendRoutine(std::string method, std::string path, MapPtr body, std::string token,
                                     SendDone done) {
-    auto transfer = Start(JsonRequest(std::move(method), std::move(path), body), token);
+    auto transfer = Begin(JsonRequest(std::move(method), std::move(path), body), token);
     // A named wait over a plain pointer: g++ 12 can destroy a temporary inside a co_await twice,
     // which would drop a captured shared pointer once too often.
     const Platform::Http::Transfer* state = transfer.get();

@@ -183,7 +183,8 @@ private:
     struct Batch;
 
     static Platform::Http::Request JsonRequest(std::string method, std::string path, const Core::MapPtr& body);
-    Platform::Http::TransferPtr Start(Platform::Http::Request request, const std::string& token);
+    // Starts a transfer, with the bearer token when there is one.
+    Platform::Http::TransferPtr Begin(Platform::Http::Request request, const std::string& token);
     Platform::Routine SyncRoutine();
     Batch NextBatch();
     void TakeReply(const Response& r, const Batch& batch);

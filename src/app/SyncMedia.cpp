@@ -120,7 +120,7 @@ Platform::Routine Sync::DownloadRoutine(std::string photoId, PathDone done) {
         request.Url = Base() + "/api/app/photo/" + Platform::Uri::Escape(photoId);
         request.TimeoutSeconds = PhotoDownloadSeconds;
         request.MaxBytes = MaxPhotoBytes;
-        auto transfer = Start(std::move(request), token);
+        auto transfer = Begin(std::move(request), token);
         const Platform::Http::Transfer* state = transfer.get();
         auto wait = Platform::Routine::Until([state] { return state->Done; });
         co_await wait;
@@ -210,7 +210,7 @@ Platform::Routine Sync::AvatarRoutine(std::string bytes, std::string contentType
     request.Body = std::move(bytes);
     request.HasBody = true;
     if (!contentType.empty()) request.Headers.emplace_back("Content-Type", contentType);
-    auto transfer = Start(std::move(request), Token());
+    auto transfer = Begin(std::move(request), Token());
     const Platform::Http::Transfer* state = transfer.get();
     auto wait = Platform::Routine::Until([state] { return state->Done; });
     co_await wait;

@@ -175,7 +175,7 @@ Platform::Routine Sync::SyncRoutine() {
         request.Body = std::move(batch.Body);
         request.HasBody = true;
         request.Headers.emplace_back("Content-Type", "application/json");
-        auto transfer = Start(std::move(request), token);
+        auto transfer = Begin(std::move(request), token);
         const Platform::Http::Transfer* state = transfer.get();
         auto wait = Platform::Routine::Until([state] { return state->Done; });
         co_await wait;
@@ -198,7 +198,7 @@ Platform::Routine Sync::SyncRoutine() {
             std::string path = PhotoPath(photo->Id);
             std::string bytes;
             if (!ReadPhoto(path, bytes)) continue;
-            auto upload = Start(PhotoUpload(photo, std::move(bytes)), Token());
+            auto upload = Begin(PhotoUpload(photo, std::move(bytes)), Token());
             const Platform::Http::Transfer* sent = upload.get();
             auto uploaded = Platform::Routine::Until([sent] { return sent->Done; });
             co_await uploaded;

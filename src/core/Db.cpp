@@ -18,7 +18,8 @@ namespace Tavrel::Core {
 // hash matches, and no id is stored twice. A replaced record keeps its position. Records are
 // never taken out one by one, so the table needs no deletion.
 struct Db::KindMap {
-    explicit KindMap(std::string_view k) : kind(k) {}
+    explicit KindMap(std::string_view k)
+        : kind(k), scored(ScoreIndex::KindOf(k)), completion(k == Kinds::Completion) {}
     KindMap(const KindMap&) = delete;
     KindMap& operator=(const KindMap&) = delete;
 
@@ -50,6 +51,16 @@ struct Db::KindMap {
         Place(hash, docs.size() - 1);
     }
 
+    // Room for `more` records, growing as Append would so that a file at a time stays linear.
+    void Reserve(std::size_t more) {
+        std::size_t need = docs.size() + more;
+        if (need > docs.capacity()) docs.reserve(std::max(need, docs.capacity() * 2));
+        std::size_t size = std::max<std::size_t>(16, slots.size());
+        while ((need + 1) * 2 > size) size *= 2;
+        if (size > slots.size()) GrowTo(size);
+    }
+
+
     void Place(std::uint32_t hash, std::size_t at) {
         std::size_t mask = slots.size() - 1;
         std::size_t i = hash & mask;
@@ -58,9 +69,11 @@ struct Db::KindMap {
     }
 
     // Doubles the table, which stays at most half full; the stored hashes place every slot again.
-    void Grow() {
+    void Grow() { GrowTo(std::max<std::size_t>(16, slots.size() * 2)); }
+
+    void GrowTo(std::size_t size) {
         std::vector<std::uint64_t> old = std::move(slots);
-        slots.assign(std::max<std::size_t>(16, old.size() * 2), 0);
+        slots.assign(size, 0);
         for (std::uint64_t slot : old)
             if (slot != 0) Place(static_cast<std::uint32_t>(slot >> 32), static_cast<std::uint32_t>(slot) - 1);
     }
@@ -72,6 +85,9 @@ struct Db::KindMap {
 
     static constexpr std::size_t npos = static_cast<std::size_t>(-1);
     std::string kind;
+    // Known from the kind, so that storing a record compares no kind names.
+    int scored;
+    bool completion;
     DocList docs;
     std::vector<std::uint64_t> slots;
 };
@@ -161,14 +177,18 @@ bool Within(const Json& v, int levels) {
 
 bool Fits(const Doc& doc) { return Within(*doc.Data, kDataDepth); }
 
+// The partition of a completion whose "day" text is `day`.
+void CompletionPartitionInto(std::string_view day, std::string& out) {
+    out.assign(kPartitionPrefix);
+    if (!AppendUnits(out, day, 7)) out = kMisc;
+}
+
 void PartitionInto(const Doc& doc, std::string& out, std::string& scratch) {
-    out.clear();
     if (doc.Kind != kCompletion) {
         out = doc.Kind;
         return;
     }
-    out.append(kPartitionPrefix);
-    if (!AppendUnits(out, TextOf(doc, "day", scratch), 7)) out = kMisc;
+    CompletionPartitionInto(TextOf(doc, "day", scratch), out);
 }
 }  // namespace
 
@@ -354,18 +374,24 @@ void Db::Place(KindMap& map, const DocPtr& doc, std::size_t at, std::uint32_t ha
         old = std::move(map.docs[at]);
         map.docs[at] = doc;
     }
-    if (int scored = ScoreIndex::KindOf(doc->Kind); scored >= 0) scores_.Touch(scored, at);
-    if (doc->Kind != kCompletion) return;
+    if (map.scored >= 0) scores_.Touch(map.scored, at);
+    if (!map.completion) return;
     index_.Touch(at);
-    TrackMonth(old.get(), *doc, at);
-    AddToIndexes(doc);
+    // The day is read once for the month and the by-day index.
+    std::string scratch;
+    std::string_view day = TextOf(*doc, "day", scratch);
+    TrackMonth(old.get(), day, at);
+    if (doc->Deleted) return;
+    AddToDay(day, doc);
+    std::string taskScratch;
+    AddTo(completionsByTask_, TextOf(*doc, "taskId", taskScratch), doc);
 }
 
 // Completion positions by partition, so that saving one month never walks every completion.
-void Db::TrackMonth(const Doc* old, const Doc& doc, std::size_t at) {
-    std::string scratch;
-    PartitionInto(doc, part_, scratch);
+void Db::TrackMonth(const Doc* old, std::string_view day, std::size_t at) {
+    CompletionPartitionInto(day, part_);
     if (old) {
+        std::string scratch;
         std::string was;
         PartitionInto(*old, was, scratch);
         if (was == part_) return;
@@ -383,11 +409,22 @@ void Db::TrackMonth(const Doc* old, const Doc& doc, std::size_t at) {
     lastMonth_->push_back(at);
 }
 
-void Db::AddToIndexes(const DocPtr& doc) {
-    if (doc->Kind != kCompletion || doc->Deleted) return;
-    std::string scratch;
-    AddTo(completionsByDay_, TextOf(*doc, "day", scratch), doc);
-    AddTo(completionsByTask_, TextOf(*doc, "taskId", scratch), doc);
+// A file holds a month's completions day by day: the last day's list is usually the one.
+void Db::AddToDay(std::string_view day, const DocPtr& doc) {
+    if (day.empty()) return;
+    if (!lastDay_ || lastDayName_ != day) {
+        auto it = completionsByDay_.find(day);
+        if (it == completionsByDay_.end()) {
+            // Days hold about as many completions as the one before: room for that many at once,
+            // rather than a list that doubles its way there.
+            DocList list;
+            if (lastDay_) list.reserve(lastDay_->size());
+            it = completionsByDay_.emplace(std::string(day), std::move(list)).first;
+        }
+        lastDay_ = &it->second;
+        lastDayName_.assign(day);
+    }
+    lastDay_->push_back(doc);
 }
 
 void Db::RemoveFromIndexes(const DocPtr& old) {
@@ -472,11 +509,38 @@ bool Db::ApplyRemote(const DocPtr& remote) {
     return true;
 }
 
-// The start-up path for every stored record, so it finds the id once.
 void Db::Load(const DocPtr& doc) {
-    if (!doc || !Fits(*doc)) return;
+    if (doc) Load(doc, KindMap::HashOf(doc->Id));
+}
+
+void Db::Load(std::span<const DocPtr> docs) {
+    // A file holds one kind (or one month of completions): room for it is made once.
+    for (const auto& doc : docs)
+        if (doc) {
+            if (KindMap* map = Find(doc->Kind)) map->Reserve(docs.size());
+            break;
+        }
+    std::vector<std::uint32_t>& hashes = hashes_;  // keeps its room from file to file
+    hashes.assign(docs.size(), 0);
+    for (std::size_t i = 0; i < docs.size(); ++i)
+        if (docs[i]) hashes[i] = KindMap::HashOf(docs[i]->Id);
+    // The id tables of a large kind are far larger than the caches: each lookup's first slot is
+    // fetched a few records ahead, in the table of the kind just stored (a file's kind).
+    constexpr std::size_t kAhead = 8;
+    for (std::size_t i = 0; i < docs.size(); ++i) {
+        if (last_ && i + kAhead < docs.size()) {
+            const std::uint64_t* slots = last_->slots.data();
+            std::size_t size = last_->slots.size();
+            if (size) __builtin_prefetch(slots + (hashes[i + kAhead] & (size - 1)));
+        }
+        if (docs[i]) Load(docs[i], hashes[i]);
+    }
+}
+
+// The start-up path for every stored record, so it finds the id once.
+void Db::Load(const DocPtr& doc, std::uint32_t hash) {
+    if (!Fits(*doc)) return;
     KindMap& map = MapFor(doc->Kind);
-    std::uint32_t hash = KindMap::HashOf(doc->Id);
     std::size_t at = map.Find(doc->Id, hash);
     if (at != KindMap::npos) {
         const DocPtr& old = map.docs[at];
@@ -519,6 +583,7 @@ std::unordered_map<std::string, Db::DocList> Db::DocsInPartitions(const std::vec
 void Db::Clear() {
     for (auto& map : byKind_) map->Clear();
     completionsByDay_.clear();
+    lastDay_ = nullptr;
     completionsByTask_.clear();
     index_.Clear();
     scores_.Clear();

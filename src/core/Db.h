@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -141,6 +142,9 @@ public:
     // A record read from the device's files: the newer stamp wins, a tie goes to the later call.
     // No bookkeeping, no event. A record nested too deeply to be saved is left out.
     void Load(const DocPtr& doc);
+    // Load for each record in turn (null ones skipped), for the records of one file: room is made
+    // once and the lookups overlap.
+    void Load(std::span<const DocPtr> docs);
     void MarkSynced(std::string_view kind, std::string_view id, std::int64_t updatedAt);
     DocList DocsInPartition(std::string_view partition) const;
     // The records of several partitions from one walk over the store, each list as above.
@@ -165,9 +169,10 @@ private:
     KindMap* Find(std::string_view kind) const;
     KindMap& MapFor(std::string_view kind);
     void Insert(const DocPtr& doc);
+    void Load(const DocPtr& doc, std::uint32_t hash);
     void Place(KindMap& map, const DocPtr& doc, std::size_t at, std::uint32_t hash);
-    void TrackMonth(const Doc* old, const Doc& doc, std::size_t at);
-    void AddToIndexes(const DocPtr& doc);
+    void TrackMonth(const Doc* old, std::string_view day, std::size_t at);
+    void AddToDay(std::string_view day, const DocPtr& doc);
     void Replace(const DocPtr& old, const DocPtr& doc);
     void RemoveFromIndexes(const DocPtr& old);
     void Raise(const DocPtr& doc);
@@ -179,11 +184,15 @@ private:
     std::unordered_map<std::string, KindMap*, TextHash, std::equal_to<>> kindIndex_;
     Index completionsByDay_;
     Index completionsByTask_;
+    // The by-day list the last completion joined.
+    DocList* lastDay_ = nullptr;
+    std::string lastDayName_;
     KindMap* last_ = nullptr;
     // Positions in the completion map by partition, and the list the last record joined.
     std::unordered_map<std::string, std::vector<std::size_t>, TextHash, std::equal_to<>> months_;
     std::vector<std::size_t>* lastMonth_ = nullptr;
     std::string lastMonthName_, part_;
+    std::vector<std::uint32_t> hashes_;  // the id hashes of the records Load takes together
     // Brought up to date by Completions(), so that a load or a burst of writes reads each record once.
     mutable CompletionIndex index_;
     mutable ScoreIndex scores_;

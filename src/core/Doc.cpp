@@ -39,6 +39,8 @@ MapPtr Doc::ToWire() const {
 }
 
 namespace {
+const Json kAbsent;
+
 // The text J::Str reads, moved out of the map when it is stored as a string.
 std::string TakeText(JsonMap& wire, std::string_view key) {
     Json v = wire.Take(key);
@@ -47,13 +49,27 @@ std::string TakeText(JsonMap& wire, std::string_view key) {
 
 DocPtr Build(const MapPtr& wire, std::string kind, std::string id) {
     if (!Kinds::IsKnown(kind) || !Ids::IsValid(id)) return nullptr;
-    // Loading builds one of these per stored record: move the texts in rather than copy them.
-    auto doc = std::make_shared<Doc>(std::string_view(), std::string_view(), J::Map(wire, "data"));
+    // Loading builds one of these per stored record: the other fields come from one walk over the
+    // entries rather than a search each, the first of a repeated key winning as a search finds it.
+    const Json *updated = &kAbsent, *created = &kAbsent, *deleted = &kAbsent, *data = &kAbsent;
+    for (const auto& [key, value] : *wire) {
+        std::string_view k = key.View();
+        if (k.size() == 9) {
+            if (updated == &kAbsent && k == "updatedAt") updated = &value;
+            else if (created == &kAbsent && k == "createdAt") created = &value;
+        } else if (k.size() == 7) {
+            if (deleted == &kAbsent && k == "deleted") deleted = &value;
+        } else if (data == &kAbsent && k == "data") {
+            data = &value;
+        }
+    }
+    // Move the texts in rather than copy them.
+    auto doc = std::make_shared<Doc>(std::string_view(), std::string_view(), data->IsMap() ? data->AsMap() : nullptr);
     doc->Kind = std::move(kind);
     doc->Id = std::move(id);
-    doc->UpdatedAt = J::Long(wire, "updatedAt");
-    doc->CreatedAt = J::Long(wire, "createdAt");
-    doc->Deleted = J::Bool(wire, "deleted");
+    doc->UpdatedAt = J::ToLong(*updated);
+    doc->CreatedAt = J::ToLong(*created);
+    doc->Deleted = J::ToBool(*deleted);
     return doc;
 }
 }  // namespace

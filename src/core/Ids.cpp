@@ -1,5 +1,6 @@
 #include "core/Ids.h"
 
+#include <array>
 #include <chrono>
 #include <initializer_list>
 #include <mutex>
@@ -28,10 +29,16 @@ SharedRng& Rng() {
     return rng;
 }
 
-bool Allowed(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
-           c == ':' || c == '_';
-}
+// Every stored record's id is checked when it is read: one table look-up per character.
+constexpr std::array<bool, 256> kAllowed = [] {
+    std::array<bool, 256> t{};
+    for (int c = 0; c < 256; ++c)
+        t[static_cast<std::size_t>(c)] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                                         c == '-' || c == '.' || c == ':' || c == '_';
+    return t;
+}();
+
+bool Allowed(char c) { return kAllowed[static_cast<unsigned char>(c)]; }
 
 std::string Join(std::initializer_list<std::string_view> parts) {
     std::string id;

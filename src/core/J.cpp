@@ -103,8 +103,9 @@ double J::Num(const MapPtr& map, std::string_view key, double fallback) {
     }
 }
 
-bool J::Bool(const MapPtr& map, std::string_view key, bool fallback) {
-    const Json& v = Ref(map, key);
+bool J::Bool(const MapPtr& map, std::string_view key, bool fallback) { return ToBool(Ref(map, key), fallback); }
+
+bool J::ToBool(const Json& v, bool fallback) {
     switch (v.Type()) {
         case Json::Kind::Bool: return v.AsBool();
         case Json::Kind::Int: return v.AsInt() != 0;

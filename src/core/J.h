@@ -27,6 +27,7 @@ public:
     static std::int32_t Int(const MapPtr& map, std::string_view key, std::int32_t fallback = 0);
     static double Num(const MapPtr& map, std::string_view key, double fallback = 0);
     static bool Bool(const MapPtr& map, std::string_view key, bool fallback = false);
+    static bool ToBool(const Json& v, bool fallback = false);
     static ListPtr List(const MapPtr& map, std::string_view key);
     static MapPtr Map(const MapPtr& map, std::string_view key);
     // The list or map under key, replacing whatever else was stored there with a new empty one.

@@ -194,14 +194,15 @@ int Store::LoadPartition(const Json& file) {
     if (!file.IsMap()) return 0;
     ListPtr docs = J::List(file.AsMap(), "docs");
     if (!docs) return 0;
-    int count = 0;
-    for (const auto& item : *docs) {
-        if (!item.IsMap()) continue;
-        if (DocPtr doc = Doc::TakeFromWire(item.AsMap())) {  // the parsed file is freed next
-            db_.Load(doc);
-            ++count;
-        }
-    }
+    // The list keeps its room from file to file, as the text buffer does.
+    read_.clear();
+    read_.reserve(docs->size());
+    for (const auto& item : *docs)
+        if (item.IsMap())
+            if (DocPtr doc = Doc::TakeFromWire(item.AsMap())) read_.push_back(std::move(doc));  // the parsed file is freed next
+    db_.Load(read_);
+    int count = static_cast<int>(read_.size());
+    read_.clear();
     return count;
 }
 
@@ -315,6 +316,7 @@ int Store::LoadAll() {
     db_.UnsavedPartitions.clear();
     keepBuffer_ = false;
     std::string().swap(buffer_);
+    std::vector<DocPtr>().swap(read_);
     return count;
 }
 

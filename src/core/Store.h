@@ -112,6 +112,7 @@ private:
     std::unordered_set<std::string> unreadable_;  // file names that exist but could not be read
     bool renamed_ = false;                        // the folder needs an fsync
     std::string buffer_;                          // file text while LoadAll runs
+    std::vector<DocPtr> read_;                    // a file's records on their way to the store
     bool keepBuffer_ = false;
 };
 

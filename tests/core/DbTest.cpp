@@ -340,6 +340,48 @@ TEST(Db, LoadKeepsTheNewerCopyAndNoBookkeeping) {
     EXPECT_TRUE(db.Unsynced.empty());
 }
 
+TEST(Db, LoadingAFileAtOnceMatchesLoadingEachRecord) {
+    // Enough completions to grow the id table, days that come back after another, repeated ids with
+    // newer, equal and older stamps, a record nested too deeply, nulls and another kind.
+    std::vector<DocPtr> docs;
+    auto add = [&](DocPtr doc, std::int64_t stamp) {
+        doc->UpdatedAt = stamp;
+        docs.push_back(std::move(doc));
+    };
+    for (int i = 0; i < 40; ++i)
+        add(Completion("t_" + std::to_string(i % 7), i % 3 == 1 ? "2024-05-02" : "2024-05-01"), 10);
+    add(Completion("t_1", "2024-05-01"), 11);
+    add(Completion("t_2", "2024-05-01"), 10);
+    add(Completion("t_3", "2024-05-01"), 9);
+    add(Completion("t_4", "2024-06-01"), 10);
+    docs.push_back(nullptr);
+    add(std::make_shared<Doc>("completion", "c_deep", Nested(80)), 20);
+    add(MakeDoc("goal", "g_1"), 10);
+    add(MakeDoc("goal", "g_1"), 12);
+
+    Db each, once;
+    auto held = Completion("t_0", "2024-05-03");  // a record from an earlier file
+    for (Db* db : {&each, &once}) db->Load(held);
+    for (const auto& doc : docs) each.Load(doc);
+    once.Load(std::span<const DocPtr>(docs));
+
+    auto all = [](const Db& db) {
+        std::vector<DocPtr> out;
+        for (const auto& d : db.Everything()) out.push_back(d);
+        return out;
+    };
+    EXPECT_EQ(all(once), all(each));
+    EXPECT_EQ(once.Get("completion", "c_deep"), nullptr);
+    for (const char* day : {"2024-05-01", "2024-05-02", "2024-05-03", "2024-06-01"})
+        EXPECT_EQ(once.CompletionsOn(Day(day)), each.CompletionsOn(Day(day))) << day;
+    for (int t = 0; t < 7; ++t)
+        EXPECT_EQ(once.CompletionsOf("t_" + std::to_string(t)), each.CompletionsOf("t_" + std::to_string(t))) << t;
+    for (const char* part : {"completion-2024-05", "completion-2024-06", "goal"})
+        EXPECT_EQ(once.DocsInPartition(part), each.DocsInPartition(part)) << part;
+    EXPECT_EQ(once.Version(), 0);
+    EXPECT_TRUE(once.UnsavedPartitions.empty());
+}
+
 TEST(Db, SettingsAreInsertedUnstamped) {
     Db db;
     SettingsV s = db.Settings();
