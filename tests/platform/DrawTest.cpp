@@ -78,6 +78,27 @@ TEST_F(DrawTest, OverlappingSliceBordersStillDrawTheEdges) {
     EXPECT_TRUE(Red(100, 50)) << "centre";
 }
 
+// A texture whose rows are each one colour, stretched along them: every drawn row is one colour
+// from end to end, and the rows still blend from the top texel's colour to the bottom's.
+TEST_F(DrawTest, StretchedFlatRowsDrawOneColourARow) {
+    auto t = std::make_shared<Texture>(4, 8);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 4; ++x) t->SetPixel32(x, y, uint8_t(30 * y), 0, 0, 255);
+    t->Apply();
+    Image* img = Box({0, 0, 180, 80}, Fill);
+    img->Color = Color::White();
+    img->Sprite = Sprite::Whole(t, 100, {});
+    d.Frames(1);
+    int last = -1;
+    for (int y = 79; y >= 0; --y) {
+        for (int x = 1; x < 180; ++x) ASSERT_EQ(At(x, y), At(0, y)) << x << ", " << y;
+        EXPECT_GE(At(0, y).R, last) << y;
+        last = At(0, y).R;
+    }
+    EXPECT_EQ(At(0, 79).R, 0);
+    EXPECT_EQ(At(0, 0).R, 210);
+}
+
 TEST_F(DrawTest, PreserveAspectFitsOnThePivot) {
     Image* img = Box({0, 0, 200, 100}, Fill);
     img->Sprite = Demo::Round();  // square
