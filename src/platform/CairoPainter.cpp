@@ -258,7 +258,9 @@ struct CairoPainter::Impl {
         cairo_pattern_set_matrix(p, &m);
         cairo_pattern_set_extend(p, CAIRO_EXTEND_PAD);
         cairo_pattern_set_filter(p, CAIRO_FILTER_BILINEAR);
-        if (device && std::fabs(m.xy) < 1e-9 && std::fabs(m.yx) < 1e-9) {
+        // Making the line costs about as much as filtering this many pixels.
+        constexpr float LinePixels = 16384;
+        if (device && device->W * device->H >= LinePixels && std::fabs(m.xy) < 1e-9 && std::fabs(m.yx) < 1e-9) {
             // A slice stretched from texels that do not change along the stretch, such as a
             // shadow's edge, is the same line of pixels over and over: resample one line and
             // repeat it, which skips the filter for all the other pixels.

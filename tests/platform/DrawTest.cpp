@@ -85,17 +85,17 @@ TEST_F(DrawTest, StretchedFlatRowsDrawOneColourARow) {
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 4; ++x) t->SetPixel32(x, y, uint8_t(30 * y), 0, 0, 255);
     t->Apply();
-    Image* img = Box({0, 0, 180, 80}, Fill);
+    Image* img = Box({0, 0, 200, 100}, Fill);
     img->Color = Color::White();
     img->Sprite = Sprite::Whole(t, 100, {});
     d.Frames(1);
     int last = -1;
-    for (int y = 79; y >= 0; --y) {
-        for (int x = 1; x < 180; ++x) ASSERT_EQ(At(x, y), At(0, y)) << x << ", " << y;
+    for (int y = 99; y >= 0; --y) {
+        for (int x = 1; x < 200; ++x) ASSERT_EQ(At(x, y), At(0, y)) << x << ", " << y;
         EXPECT_GE(At(0, y).R, last) << y;
         last = At(0, y).R;
     }
-    EXPECT_EQ(At(0, 79).R, 0);
+    EXPECT_EQ(At(0, 99).R, 0);
     EXPECT_EQ(At(0, 0).R, 210);
 }
 
