@@ -59,8 +59,11 @@ bool Decoder::Fits(std::string_view bytes, const Limits& limits) {
 }
 
 std::shared_ptr<Texture> Decoder::Decode(std::string_view bytes, const Limits& limits) {
-    if (!Fits(bytes, limits)) return nullptr;
-    Size size = *Measure(bytes);
+    // Measured once: the header read is the costly part of the check for a JPEG.
+    if (bytes.empty() || bytes.size() > limits.MaxBytes) return nullptr;
+    auto measured = Measure(bytes);
+    if (!measured || measured->W > limits.MaxSide || measured->H > limits.MaxSide) return nullptr;
+    Size size = *measured;
     return IsPng(bytes) ? Png(bytes, size) : Jpeg(bytes, size);
 }
 

@@ -30,12 +30,14 @@ TextEntry::TextEntry(PromptRequest request, Done done) : request_(std::move(requ
 std::string TextEntry::Shown() const {
     if (!request_.Password) return value_;
     std::string dots;
-    for (std::size_t i = 0; i < Utf16Units(value_); ++i) dots += "\u2022";
+    for (std::size_t i = 0, n = Utf16Units(value_); i < n; ++i) dots += "\u2022";
     return dots;
 }
 
 void TextEntry::Type(std::string_view text) {
     if (!open_) return;
+    // Counted once and kept up as characters are added, so a long paste stays linear.
+    std::size_t units = Utf16Units(value_);
     for (std::size_t i = 0; i < text.size();) {
         std::size_t n = std::min(SequenceLength(static_cast<unsigned char>(text[i])), text.size() - i);
         std::string_view ch = text.substr(i, n);
@@ -44,9 +46,10 @@ void TextEntry::Type(std::string_view text) {
         if (ch == "\n" && !request_.Multiline) continue;
         if (request_.Number && !(ch.size() == 1 && ((ch[0] >= '0' && ch[0] <= '9') || ch[0] == '.' || ch[0] == '-')))
             continue;
-        if (request_.MaxLength > 0 && Utf16Units(value_) + Utf16Units(ch) > static_cast<std::size_t>(request_.MaxLength))
-            return;
+        std::size_t chUnits = Utf16Units(ch);
+        if (request_.MaxLength > 0 && units + chUnits > static_cast<std::size_t>(request_.MaxLength)) return;
         value_ += ch;
+        units += chUnits;
     }
 }
 
