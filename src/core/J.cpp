@@ -48,10 +48,8 @@ std::string_view J::View(const MapPtr& map, std::string_view key, std::string& s
 }
 
 bool J::StrIs(const MapPtr& map, std::string_view key, std::string_view value, std::string_view fallback) {
-    const Json& v = Ref(map, key);
-    if (v.IsString()) return v.AsString() == value;
-    if (v.IsNull()) return fallback == value;
-    return Text(v, false) == value;
+    std::string scratch;  // filled only for a value that is not a text
+    return View(map, key, scratch, fallback) == value;
 }
 
 std::int64_t J::Long(const MapPtr& map, std::string_view key, std::int64_t fallback) {
