@@ -44,13 +44,12 @@ Quillset::QuillFont* UIX::Adapter(Platform::Label& label, std::shared_ptr<const 
 // A template's text component comes with its adapter set to the template's font, the template's
 // fallbacks behind that font's shared asset.
 void UIX::FromTemplate(Platform::Label& label, const LabelTemplate& tpl) {
-    Resources* res = Art::Source();
-    auto* q = Adapter(label, res->Font(std::string(Art::Root) + "Fonts/" + tpl.Font));
+    auto* q = Adapter(label, Art::LoadFont(tpl.Font));
     auto asset = q->Rebuild();
     if (!asset || templated_.count(asset.get())) return;
     templated_.insert(asset.get());
     for (const auto& name : tpl.Fallbacks) {
-        auto file = res->Font(std::string(Art::Root) + "Fonts/" + name);
+        auto file = Art::LoadFont(name);
         auto fallback = file ? Quillset::QuillFontLibrary::Load(file) : nullptr;
         if (fallback && fallback != asset &&
             std::find(asset->Fallbacks.begin(), asset->Fallbacks.end(), fallback) == asset->Fallbacks.end())
