@@ -44,14 +44,14 @@ void Companion::Say(std::string_view lineId, bool force) {
 }
 
 void Companion::Greet(bool firstOfSession) {
-    if (!HostLink::HasApp() || !HostLink::Prefs) return;
-    std::string stored = HostLink::Prefs->Get(LastSeenKey, "0");
+    if (!HostLink::HasApp() || !HostLink::Prefs()) return;
+    std::string stored = HostLink::Prefs()->Get(LastSeenKey, "0");
     std::int64_t last = 0;
     auto [end, ec] = std::from_chars(stored.data(), stored.data() + stored.size(), last);
     if (ec != std::errc() || end != stored.data() + stored.size()) last = 0;
-    std::int64_t now = HostLink::Clock->NowMs();
-    HostLink::Prefs->Set(LastSeenKey, std::to_string(now));
-    if (!HostLink::Db->Settings().Onboarded()) return;
+    std::int64_t now = HostLink::Clock()->NowMs();
+    HostLink::Prefs()->Set(LastSeenKey, std::to_string(now));
+    if (!HostLink::Db()->Settings().Onboarded()) return;
     if (last <= 0) {
         Say(TimeOfDayLine());
         return;
@@ -60,10 +60,10 @@ void Companion::Greet(bool firstOfSession) {
     if (away > AwayMs || firstOfSession) Say(away > LongAwayMs ? "welcome_back" : TimeOfDayLine());
 }
 
-bool Companion::On() { return !HostLink::Db || HostLink::Db->Settings().Character(); }
+bool Companion::On() { return !HostLink::Db() || HostLink::Db()->Settings().Character(); }
 
 std::string Companion::TimeOfDayLine() {
-    int m = HostLink::Clock ? HostLink::Clock->MinuteOfDay(HostLink::Clock->NowMs()) : 0;
+    int m = HostLink::Clock() ? HostLink::Clock()->MinuteOfDay(HostLink::Clock()->NowMs()) : 0;
     double r = Rng->Double();
     if (m >= 300 && m < 660) return r < 0.34 ? "morning_1" : r < 0.67 ? "morning_2" : "morning_3";
     if (m >= 660 && m < 960) return r < 0.5 ? "afternoon_1" : "afternoon_2";
@@ -75,12 +75,12 @@ std::string Companion::TimeOfDayLine() {
 std::string Companion::TapLine() {
     bool open = false, allDone = false;
     int m = 0;
-    if (HostLink::Db && HostLink::Clock) {
-        Core::SettingsV settings = HostLink::Db->Settings();
-        Core::DayStatus s = Core::Progress::Evaluate(*HostLink::Db, HostLink::Clock->Today(), settings);
+    if (HostLink::Db() && HostLink::Clock()) {
+        Core::SettingsV settings = HostLink::Db()->Settings();
+        Core::DayStatus s = Core::Progress::Evaluate(*HostLink::Db(), HostLink::Clock()->Today(), settings);
         open = !s.Open.empty();
         allDone = s.AllDone();
-        m = HostLink::Clock->MinuteOfDay(HostLink::Clock->NowMs());
+        m = HostLink::Clock()->MinuteOfDay(HostLink::Clock()->NowMs());
     }
     double r = Rng->Double();
     if (r < 0.45 && open && m > 840) return "nag_" + std::to_string(Rng->Int(1, 5));

@@ -21,20 +21,32 @@ class Time;
 
 namespace Tavrel::UI {
 
+// Stand-ins for the running host's parts (tests); null ones come from App.
+struct HostParts {
+    Core::Db* Db = nullptr;
+    Core::Engine* Engine = nullptr;
+    Core::Clock* Clock = nullptr;
+    Tavrel::Sync* Sync = nullptr;
+    Platform::Prefs* Prefs = nullptr;
+    const Platform::Time* Time = nullptr;  // unscaled frame time
+};
+
 // What the mascot, the reaction presenter and the photo service reach of the app host and of the
-// shell's overlays. The host fills it when it starts (and the shell's part when the shell is
-// made); tests fill what they need. Whatever is empty counts as absent: without a host or shell
-// these services do nothing, as they would before start-up.
+// shell's overlays. The host's parts come from the running App unless a stand-in is set (tests);
+// the shell's overlays are hooks the shell fills when it is made. Whatever is missing counts as
+// absent: without a host or a shell these services do nothing, as they would before start-up.
 class HostLink {
 public:
-    // The host's parts.
-    static inline Core::Db* Db = nullptr;
-    static inline Core::Engine* Engine = nullptr;
-    static inline Core::Clock* Clock = nullptr;
-    static inline Tavrel::Sync* Sync = nullptr;
-    static inline Platform::Prefs* Prefs = nullptr;
-    // Unscaled frame time (the scene's).
-    static inline const Platform::Time* Time = nullptr;
+    static inline HostParts Use;
+
+    static Core::Db* Db();
+    static Core::Engine* Engine();
+    static Core::Clock* Clock();
+    static Tavrel::Sync* Sync();
+    static Platform::Prefs* Prefs();
+    static bool HasApp() { return Db() && Clock(); }
+    // Unscaled seconds of the frame; 0 without a host.
+    static double Now();
 
     // The shell: its effects layer (null while there is no shell) and the overlays drawn on it.
     static inline std::function<Platform::Object*()> FxLayer;
@@ -50,10 +62,8 @@ public:
     using Build = std::function<void(Platform::Object* body, std::function<void()> close)>;
     static inline std::function<void(std::string_view title, bool scroll, Build build)> Sheet;
 
-    static bool HasApp() { return Db && Clock; }
     static bool HasShell() { return FxLayer && FxLayer() != nullptr; }
-    static double Now();  // unscaled seconds; 0 without a clock
-    // Empties every link (host stopped, or between tests).
+    // Empties every stand-in and hook (between tests).
     static void Reset();
 };
 

@@ -52,7 +52,7 @@ std::string PathOf(std::string_view photoId) {
         Core::Sink::Write(RefusedNote(photoId));
         return {};
     }
-    return HostLink::Sync ? HostLink::Sync->PhotoPath(photoId) : std::string();
+    return HostLink::Sync() ? HostLink::Sync()->PhotoPath(photoId) : std::string();
 }
 
 // The file's bytes when it is no bigger than the bound; a file that cannot be read throws.
@@ -229,7 +229,7 @@ void Photos::Get(bool camera, const std::optional<Core::TaskV>& task, std::int32
 
 std::optional<std::string> Photos::Record(const std::string& sourcePath, const std::optional<Core::TaskV>& task,
                                           std::int32_t day, std::string_view source) {
-    if (!HostLink::Engine || !HostLink::Clock || !HostLink::Sync) return std::nullopt;
+    if (!HostLink::Engine() || !HostLink::Clock() || !HostLink::Sync()) return std::nullopt;
     std::optional<std::string> bytes = ReadBounded(sourcePath, MaxBytes);
     if (!bytes) return std::nullopt;
     Image image = Decode(*bytes, MaxSide, true);
@@ -247,7 +247,7 @@ std::optional<std::string> Photos::Record(const std::string& sourcePath, const s
         throw std::runtime_error("cannot write the photo " + id + ": " + error);
 
     auto doc = std::make_shared<Core::Doc>("photo", id);
-    doc->Set("takenAt", Core::Json(HostLink::Clock->NowMs()));
+    doc->Set("takenAt", Core::Json(HostLink::Clock()->NowMs()));
     doc->Set("day", Core::Json(Core::Days::Key(day)));
     doc->Set("w", Core::Json(std::int64_t{w}));
     doc->Set("h", Core::Json(std::int64_t{h}));
@@ -258,7 +258,7 @@ std::optional<std::string> Photos::Record(const std::string& sourcePath, const s
         doc->Set("completionId", Core::Json(Core::Ids::Completion(task->Id(), day)));
         doc->Set("caption", Core::Json(task->Title()));
     }
-    HostLink::Engine->Save(doc, "photo.create");
+    HostLink::Engine()->Save(doc, "photo.create");
     return id;
 }
 
@@ -282,7 +282,7 @@ void Photos::Delete(std::string_view photoId) {
         std::error_code ec;
         fs::remove(path, ec);
     }
-    if (HostLink::Engine) HostLink::Engine->Remove("photo", photoId);
+    if (HostLink::Engine()) HostLink::Engine()->Remove("photo", photoId);
 }
 
 Photos::Image Photos::Decode(std::string_view bytes, int maxSide, bool upright) {

@@ -233,7 +233,7 @@ TEST_F(CompanionTest, GreetsByTimeAway) {
         EXPECT_TRUE(rng->Finished()) << c.name;
         EXPECT_EQ(prefs->Get(Companion::LastSeenKey), std::to_string(now)) << c.name << ": the visit is recorded";
     }
-    HostLink::Db = nullptr;  // no host: nothing at all, not even the record
+    HostLink::Use.Db = nullptr;  // no host: nothing at all, not even the record
     prefs->Set(Companion::LastSeenKey, "5");
     Companion::Greet(true);
     EXPECT_EQ(prefs->Get(Companion::LastSeenKey), "5");

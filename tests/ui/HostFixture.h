@@ -73,10 +73,10 @@ struct HostTest : UiTest {
             return it == clips.end() ? nullptr : it->second;
         });
         HostLink::Reset();
-        HostLink::Db = &db;
-        HostLink::Clock = &clock;
-        HostLink::Prefs = prefs.get();
-        HostLink::Time = &d.Scene().Time();
+        HostLink::Use.Db = &db;
+        HostLink::Use.Clock = &clock;
+        HostLink::Use.Prefs = prefs.get();
+        HostLink::Use.Time = &d.Scene().Time();
         HostLink::FxLayer = [this] { return fx; };
         HostLink::Toast = [this](std::string_view text, std::string_view icon, Platform::Color) {
             toasts.push_back(std::string(text) + "|" + std::string(icon));

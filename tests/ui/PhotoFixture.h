@@ -149,10 +149,10 @@ struct PhotoTest : ::testing::Test {
         sync = std::make_unique<Sync>(*device, root / "token.key");
         sync->Init(db, *store, *engine, clock);
         HostLink::Reset();
-        HostLink::Db = &db;
-        HostLink::Engine = engine.get();
-        HostLink::Clock = &clock;
-        HostLink::Sync = sync.get();
+        HostLink::Use.Db = &db;
+        HostLink::Use.Engine = engine.get();
+        HostLink::Use.Clock = &clock;
+        HostLink::Use.Sync = sync.get();
         savedCache = Photos::Cache;
         Photos::Cache = root / "cache";
         Core::Sink::Clear();
