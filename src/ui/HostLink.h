@@ -32,9 +32,10 @@ struct HostParts {
 };
 
 // What the mascot, the reaction presenter and the photo service reach of the app host and of the
-// shell's overlays. The host's parts come from the running App unless a stand-in is set (tests);
-// the shell's overlays are hooks the shell fills when it is made. Whatever is missing counts as
-// absent: without a host or a shell these services do nothing, as they would before start-up.
+// shell's overlays. The host's parts come from the running App unless a stand-in is set; the
+// overlays are hooks that start as (and Reset restores) the shell's own: Shell.FxLayer, Toast,
+// Confetti, FloatUp, Spin, Pop, Fade and Modal.Sheet. Tests put stand-ins in both. Whatever is
+// missing counts as absent: without a host or a shell these services do nothing.
 class HostLink {
 public:
     static inline HostParts Use;
@@ -48,22 +49,24 @@ public:
     // Unscaled seconds of the frame; 0 without a host.
     static double Now();
 
-    // The shell: its effects layer (null while there is no shell) and the overlays drawn on it.
-    static inline std::function<Platform::Object*()> FxLayer;
-    static inline std::function<void(std::string_view text, std::string_view icon, Platform::Color color)> Toast;
-    static inline std::function<void(int count)> Confetti;
-    // Animators put on an element: rise, pop and fade, then destroy (1.3 s); turn slowly; pop in;
-    // fade in and out over life seconds, then destroy.
-    static inline std::function<void(Platform::Object* element)> FloatUp;
-    static inline std::function<void(Platform::Object* element)> Spin;
-    static inline std::function<void(Platform::Object* element)> Pop;
-    static inline std::function<void(Platform::Object* element, float life)> Fade;
+    using Element = std::function<void(Platform::Object* element)>;
     // A bottom sheet: build fills its body and gets the sheet's close; an empty title shows none.
     using Build = std::function<void(Platform::Object* body, std::function<void()> close)>;
-    static inline std::function<void(std::string_view title, bool scroll, Build build)> Sheet;
+
+    // The shell: its effects layer (null while there is no shell) and the overlays drawn on it.
+    static std::function<Platform::Object*()> FxLayer;
+    static std::function<void(std::string_view text, std::string_view icon, Platform::Color color)> Toast;
+    static std::function<void(int count)> Confetti;
+    // Animators put on an element: rise, pop and fade, then destroy (1.3 s); turn slowly; pop in;
+    // fade in and out over life seconds, then destroy.
+    static Element FloatUp;
+    static Element Spin;
+    static Element Pop;
+    static std::function<void(Platform::Object* element, float life)> Fade;
+    static std::function<void(std::string_view title, bool scroll, Build build)> Sheet;
 
     static bool HasShell() { return FxLayer && FxLayer() != nullptr; }
-    // Empties every stand-in and hook (between tests).
+    // No stand-ins: the running App's parts and the shell's own overlays.
     static void Reset();
 };
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "PhotoFixture.h"
+#include "UiFixture.h"
 #include "core/Json.h"
 #include "core/PhotoV.h"
 #include "core/Sink.h"
@@ -369,6 +370,75 @@ TEST_F(PhotoStore, PickFailuresToastAndAnswerNone) {
     }
     EXPECT_TRUE(fs::is_empty(Photos::Cache)) << "a copy that did not decode is removed too";
     Core::Loc::Lang = "fa";
+}
+
+}  // namespace
+}  // namespace Tavrel::UI::PhotoTesting
+
+namespace Tavrel::UI::PhotoTesting {
+namespace {
+
+// The photo sheet, built into a plain element standing in for the sheet's body.
+struct PhotoSheet : UiTest {
+    std::string title;
+    bool scroll = false;
+    std::function<void()> closed;
+    int closes = 0;
+
+    void SetUp() override {
+        UiTest::SetUp();
+        HostLink::Reset();
+        HostLink::Sheet = [this](std::string_view t, bool s, HostLink::Build build) {
+            title = std::string(t);
+            scroll = s;
+            build(root, [this] { ++closes; });
+        };
+    }
+    void TearDown() override {
+        HostLink::Reset();
+        UiTest::TearDown();
+    }
+    // Every label under the root, depth first.
+    std::vector<Platform::Label*> Labels() {
+        std::vector<Platform::Label*> out;
+        std::function<void(Object*)> walk = [&](Object* o) {
+            if (auto* l = o->Get<Platform::Label>()) out.push_back(l);
+            for (int i = 0; i < o->ChildCount(); ++i) walk(o->Child(i));
+        };
+        walk(root);
+        return out;
+    }
+    std::vector<std::string> Texts() {
+        std::vector<std::string> out;
+        for (auto* l : Labels()) out.push_back(l->Value);
+        return out;
+    }
+};
+
+TEST_F(PhotoSheet, WithoutATaskAsksForABonusPhoto) {
+    Photos::Ask(std::nullopt, kDay, nullptr);
+    EXPECT_EQ(title, Core::Loc::T("task.addPhoto"));
+    EXPECT_TRUE(scroll);
+    auto* note = Labels().front();
+    EXPECT_EQ(note->Value, Core::Loc::T("task.photoBonus"));
+    ExpectColor(note->Color, Theme::Muted);
+    EXPECT_EQ(Texts(), (std::vector<std::string>{Core::Loc::T("task.photoBonus"), Core::Loc::T("task.takePhoto"),
+                                                 Core::Loc::T("task.pickPhoto")}));
+}
+
+TEST_F(PhotoSheet, ARequiredPhotoWarnsAndMayOfferToGoWithout) {
+    auto doc = std::make_shared<Core::Doc>("task", "t_x", Core::Json::ParseObject(R"({"title":"Run","photo":"required"})"));
+    int without = 0;
+    Photos::Ask(Core::TaskV(doc), kDay, nullptr, true, [&] { ++without; });
+    EXPECT_EQ(title, "Run");
+    auto* note = Labels().front();
+    EXPECT_EQ(note->Value, Core::Loc::T("task.photoRequired"));
+    ExpectColor(note->Color, Theme::Warn);
+    ASSERT_EQ(Texts().size(), 4u);
+    d.Frames(1);
+    ASSERT_TRUE(d.TapText(Core::Loc::T("task.noPhoto")));
+    EXPECT_EQ(closes, 1);
+    EXPECT_EQ(without, 1);
 }
 
 }  // namespace
