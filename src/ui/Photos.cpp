@@ -175,26 +175,25 @@ void Photos::Ask(const std::optional<Core::TaskV>& task, std::int32_t day, Done 
     HostLink::Sheet(title, true, [=](Platform::Object* body, std::function<void()> close) {
         UIX::Label(body, Loc::T(required ? "task.photoRequired" : "task.photoBonus"), 13.5f,
                    required ? Theme::Warn : Theme::Muted, required);
-        UIX::Button(
-            body, Loc::T("task.takePhoto"),
-            [=] {
+        // Closing may take the button and this action with it, so what the action needs is
+        // copied out first.
+        auto pick = [=](bool camera) {
+            return [=] {
+                auto t = task;
+                auto answer = done;
                 close();
-                Get(true, task, day, done);
-            },
-            BtnStyle::Primary, "camera");
-        UIX::Button(
-            body, Loc::T("task.pickPhoto"),
-            [=] {
-                close();
-                Get(false, task, day, done);
-            },
-            BtnStyle::Soft, "image");
+                Get(camera, t, day, answer);
+            };
+        };
+        UIX::Button(body, Loc::T("task.takePhoto"), pick(true), BtnStyle::Primary, "camera");
+        UIX::Button(body, Loc::T("task.pickPhoto"), pick(false), BtnStyle::Soft, "image");
         if (allowWithout)
             UIX::Button(
                 body, Loc::T("task.noPhoto"),
                 [=] {
+                    auto next = without;
                     close();
-                    if (without) without();
+                    if (next) next();
                 },
                 BtnStyle::Ghost);
     });
