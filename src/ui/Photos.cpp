@@ -69,68 +69,72 @@ std::optional<std::string> ReadBounded(const std::string& path, std::size_t maxB
     return bytes;
 }
 
-// Weights of the source pixels that each target pixel covers (an area average), one axis.
-struct Tap {
-    int From = 0;
+// The source pixels each target pixel covers along one axis and how much of each (an area
+// average), flat so the loops below stay tight.
+struct Taps {
+    std::vector<int> From, Count, At;  // per target pixel: first source pixel, how many, first weight
     std::vector<float> Weights;
-};
 
-std::vector<Tap> Taps(int from, int to) {
-    std::vector<Tap> taps(static_cast<std::size_t>(to));
-    double scale = static_cast<double>(from) / to;
-    for (int i = 0; i < to; ++i) {
-        double a = i * scale, b = (i + 1) * scale;
-        int first = static_cast<int>(std::floor(a));
-        int last = std::min(from - 1, static_cast<int>(std::ceil(b)) - 1);
-        Tap& t = taps[static_cast<std::size_t>(i)];
-        t.From = first;
-        double sum = 0;
-        for (int s = first; s <= last; ++s) {
-            double w = std::min<double>(b, s + 1) - std::max<double>(a, s);
-            t.Weights.push_back(static_cast<float>(std::max(0.0, w)));
-            sum += std::max(0.0, w);
+    Taps(int from, int to) : From(static_cast<std::size_t>(to)), Count(From.size()), At(From.size()) {
+        double scale = static_cast<double>(from) / to;
+        for (int i = 0; i < to; ++i) {
+            double a = i * scale, b = (i + 1) * scale;
+            int first = static_cast<int>(std::floor(a));
+            int last = std::min(from - 1, static_cast<int>(std::ceil(b)) - 1);
+            auto k = static_cast<std::size_t>(i);
+            From[k] = first;
+            Count[k] = last - first + 1;
+            At[k] = static_cast<int>(Weights.size());
+            double sum = 0;
+            for (int s = first; s <= last; ++s) sum += std::max(0.0, std::min<double>(b, s + 1) - std::max<double>(a, s));
+            for (int s = first; s <= last; ++s) {
+                double w = std::max(0.0, std::min<double>(b, s + 1) - std::max<double>(a, s));
+                Weights.push_back(static_cast<float>(w / sum));
+            }
         }
-        for (float& w : t.Weights) w = static_cast<float>(w / sum);
     }
-    return taps;
-}
+};
 
 // The picture resampled to w x h by area averaging, opaque.
 Photos::Image Resample(const Texture& in, int w, int h) {
-    std::vector<Tap> across = Taps(in.Width(), w), down = Taps(in.Height(), h);
-    const auto& src = in.Bytes();
+    const Taps across(in.Width(), w), down(in.Height(), h);
+    const std::uint8_t* src = in.Bytes().data();
+    const std::size_t inRow = static_cast<std::size_t>(in.Width()) * 4, midRow = static_cast<std::size_t>(w) * 3;
     // Rows first, into floats: in.Height() x w.
-    std::vector<float> mid(static_cast<std::size_t>(in.Height()) * w * 3);
+    std::vector<float> mid(static_cast<std::size_t>(in.Height()) * midRow);
     for (int y = 0; y < in.Height(); ++y) {
-        const std::uint8_t* row = src.data() + static_cast<std::size_t>(y) * in.Width() * 4;
-        for (int x = 0; x < w; ++x) {
-            const Tap& t = across[static_cast<std::size_t>(x)];
+        const std::uint8_t* row = src + static_cast<std::size_t>(y) * inRow;
+        float* m = mid.data() + static_cast<std::size_t>(y) * midRow;
+        for (int x = 0; x < w; ++x, m += 3) {
+            auto i = static_cast<std::size_t>(x);
+            const std::uint8_t* p = row + static_cast<std::size_t>(across.From[i]) * 4;
+            const float* wt = across.Weights.data() + across.At[i];
             float r = 0, g = 0, b = 0;
-            for (std::size_t k = 0; k < t.Weights.size(); ++k) {
-                const std::uint8_t* p = row + static_cast<std::size_t>(t.From + static_cast<int>(k)) * 4;
-                r += t.Weights[k] * p[0];
-                g += t.Weights[k] * p[1];
-                b += t.Weights[k] * p[2];
+            for (int k = 0; k < across.Count[i]; ++k, p += 4) {
+                r += wt[k] * p[0];
+                g += wt[k] * p[1];
+                b += wt[k] * p[2];
             }
-            float* m = mid.data() + (static_cast<std::size_t>(y) * w + x) * 3;
             m[0] = r;
             m[1] = g;
             m[2] = b;
         }
     }
     auto out = std::make_shared<Texture>(w, h);
-    auto& dst = out->MutableBytes();
+    std::uint8_t* dst = out->MutableBytes().data();
+    std::vector<float> acc(midRow);
     // Rows are bottom first in both, so the vertical taps run the same way.
     for (int y = 0; y < h; ++y) {
-        const Tap& t = down[static_cast<std::size_t>(y)];
-        for (int x = 0; x < w; ++x) {
-            float c[3] = {0, 0, 0};
-            for (std::size_t k = 0; k < t.Weights.size(); ++k) {
-                const float* m = mid.data() + (static_cast<std::size_t>(t.From + static_cast<int>(k)) * w + x) * 3;
-                for (int i = 0; i < 3; ++i) c[i] += t.Weights[k] * m[i];
-            }
-            std::uint8_t* p = dst.data() + (static_cast<std::size_t>(y) * w + x) * 4;
-            for (int i = 0; i < 3; ++i) p[i] = static_cast<std::uint8_t>(std::clamp(std::nearbyint(c[i]), 0.0f, 255.0f));
+        auto j = static_cast<std::size_t>(y);
+        std::fill(acc.begin(), acc.end(), 0.f);
+        const float* wt = down.Weights.data() + down.At[j];
+        for (int k = 0; k < down.Count[j]; ++k) {
+            const float* m = mid.data() + static_cast<std::size_t>(down.From[j] + k) * midRow;
+            for (std::size_t c = 0; c < midRow; ++c) acc[c] += wt[k] * m[c];
+        }
+        std::uint8_t* p = dst + j * static_cast<std::size_t>(w) * 4;
+        for (std::size_t x = 0; x < static_cast<std::size_t>(w); ++x, p += 4) {
+            for (int c = 0; c < 3; ++c) p[c] = static_cast<std::uint8_t>(std::min(255.f, acc[x * 3 + c] + 0.5f));
             p[3] = 255;
         }
     }
@@ -296,9 +300,10 @@ Photos::Image Photos::Decode(std::string_view bytes, int maxSide, bool upright) 
     Platform::Decoder::Limits limits{MaxBytes, MaxInputSide, std::max(target.W, target.H), MaxDecodedPixels};
     Image image = Platform::Decoder::Decode(bytes, limits);
     if (!image) return nullptr;
-    image = Orient(image, orientation);
-    if (image->Width() != target.W || image->Height() != target.H) image = Resample(*image, target.W, target.H);
-    return image;
+    // Shrunk before it is turned: the turn then moves the fewer pixels.
+    Size stored = turned ? Size{target.H, target.W} : target;
+    if (image->Width() != stored.W || image->Height() != stored.H) image = Resample(*image, stored.W, stored.H);
+    return Orient(image, orientation);
 }
 
 int Photos::ExifOrientation(std::string_view bytes) {

@@ -74,7 +74,7 @@ TEST(PhotoExif, ReadsTheOrientationOrOne) {
         {"empty", "", 1},
         {"six bytes", std::string("\xFF\xD8\xFF\xE1\x00\x08", 6), 1},
         {"segment length past the end", std::string("\xFF\xD8\xFF\xE0\xFF\xFF\0\0\0\0\0", 11), 1},
-        {"no marker byte", std::string("\xFF\xD8\x00\xE1\x00\x10" "Exif\0\0II", 16), 1},
+        {"no marker byte", std::string("\xFF\xD8\x00\xE1\x00\x10" "Exif\0\0II", 14), 1},
     };
     for (const Case& c : cases) EXPECT_EQ(Photos::ExifOrientation(c.bytes), c.want) << c.name;
 }
