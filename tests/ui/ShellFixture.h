@@ -76,6 +76,7 @@ private:
 struct ShellTest : ::testing::Test {
     Platform::Driver d{420, 900, 100};
     Platform::Object* host = nullptr;
+    Platform::Handle<Platform::Object> hostRef;
     Shell* shell = nullptr;
     std::vector<std::string> made;
     std::vector<std::string> logged;
@@ -118,12 +119,13 @@ struct ShellTest : ::testing::Test {
         };
         Links::MoveTaskToBack = [this] { ++movedToBack; };
         host = d.Scene().Create("Tavrel");
+        hostRef = host->Ref();
         shell = Shell::Create(host);
         d.Frames(2);  // the first frame has no frame time
     }
 
     void TearDown() override {
-        host->Destroy();
+        if (Platform::Object* h = hostRef.Get()) h->Destroy();
         d.Frames(1);
         Links::Reset();
         Platform::Log::SetSink(saved_);

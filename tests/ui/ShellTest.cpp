@@ -78,7 +78,7 @@ TEST_F(ShellTest, ASlideEndsInPlaceAndRemovesItselfAndItsFade) {
     Object* root = shell->Top()->Root;
     d.Frames(21);
     EXPECT_NE(root->Get<Slide>(), nullptr);
-    d.Frames(1);  // 0.22 s
+    d.Frames(2);  // past 0.22 s
     EXPECT_EQ(root->Rt().Position.X, 0);
     EXPECT_EQ(root->Get<Slide>(), nullptr);
     EXPECT_EQ(root->Get<FadeGroup>(), nullptr);
