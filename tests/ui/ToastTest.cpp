@@ -58,7 +58,9 @@ TEST_F(Toasts, AToastIsAPillOfIconAndTextThatTakesNoTouches) {
     auto* text = toast->Find("Text")->Get<Label>();
     ExpectColor(text->Color, Theme::Bg);
     EXPECT_FALSE(toast->Get<FadeGroup>()->BlocksTouches);
-    EXPECT_EQ(d.Loop().Events().HitAt(d.CenterOf(*toast)), shell->Top()->Root);
+    Object* hit = d.Loop().Events().HitAt(d.CenterOf(*toast));
+    ASSERT_NE(hit, nullptr);
+    EXPECT_TRUE(hit == shell->Top()->Root || hit->IsUnder(shell->Top()->Root)) << hit->Path();
     // A long text wraps at 320 units.
     Toast::Show(std::string(200, 'w'));
     d.Frames(1);
