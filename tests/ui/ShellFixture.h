@@ -19,6 +19,7 @@
 #include "platform/Driver.h"
 #include "platform/Fonts.h"
 #include "platform/JavaBridge.h"
+#include "platform/Image.h"
 #include "platform/Label.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
@@ -157,6 +158,27 @@ struct ShellTest : ::testing::Test {
         std::vector<std::string> labels;
         for (auto& c : cells) labels.push_back(c.second);
         return labels;
+    }
+    // Live descendants with that name, in tree order.
+    static std::vector<Platform::Object*> All(Platform::Object* under, std::string_view name) {
+        std::vector<Platform::Object*> out;
+        std::function<void(Platform::Object*)> walk = [&](Platform::Object* o) {
+            for (int i = 0; i < o->ChildCount(); ++i) {
+                Platform::Object* c = o->Child(i);
+                if (c->Destroyed()) continue;
+                if (c->Name() == name) out.push_back(c);
+                walk(c);
+            }
+        };
+        walk(under);
+        return out;
+    }
+    // The icon button under `under` that shows that icon.
+    static Platform::Object* IconButton(Platform::Object* under, std::string_view icon) {
+        for (Platform::Object* b : All(under, "IconButton"))
+            for (Platform::Object* i : All(b, "Icon"))
+                if (i->Get<Platform::Image>()->Sprite == Art::Icon(icon)) return b;
+        return nullptr;
     }
     // Where gallery pictures go.
     static std::string Picture(const std::string& name) {
