@@ -11,7 +11,13 @@
 #include "platform/Raycaster.h"
 #include "platform/Scene.h"
 #include "ui/Art.h"
+#include "ui/Confetti.h"
+#include "ui/Fade.h"
+#include "ui/FloatUp.h"
 #include "ui/Group.h"
+#include "ui/HostLink.h"
+#include "ui/Pop.h"
+#include "ui/Spin.h"
 #include "ui/Links.h"
 #include "ui/Modal.h"
 #include "ui/Slide.h"
@@ -64,10 +70,10 @@ Shell* Shell::Create(Object* parent) {
     auto* shell = o->Add<Shell>();
     I = shell;
     shell->BuildFrame();
-    if (Links::SubscribeChanged)
-        Links::SubscribeChanged([] {
-            if (I) I->OnChanged();
-        });
+    Links::Subscribe([] {
+        if (I) I->OnChanged();
+    });
+    shell->LinkOverlays();
     return shell;
 }
 
@@ -122,8 +128,38 @@ void Shell::Update() {
     if (BackPressed()) Back();
 }
 
+// The mascot, the reaction presenter and the photo service reach the overlays through the host
+// link, which knows nothing of the shell's own types.
+void Shell::LinkOverlays() {
+    HostLink::FxLayer = [] { return I ? I->FxLayer : nullptr; };
+    HostLink::Toast = [](std::string_view text, std::string_view icon, Color color) { Toast::Show(text, icon, color); };
+    HostLink::Confetti = [](int count) { UI::Confetti::Burst(count); };
+    HostLink::FloatUp = [](Object* o) { o->Add<UI::FloatUp>(); };
+    HostLink::Spin = [](Object* o) { o->Add<UI::Spin>(); };
+    HostLink::Pop = [](Object* o) { o->Add<UI::Pop>(); };
+    HostLink::Fade = [](Object* o, float life) { o->Add<UI::Fade>()->Life = life; };
+    HostLink::Sheet = [](std::string_view title, bool scroll, HostLink::Build build) {
+        Modal::Sheet(
+            title,
+            [build = std::move(build)](VerticalLayout* body, const ModalPtr& m) {
+                if (build) build(&body->Owner(), [m] { m->Close(); });
+            },
+            {}, scroll);
+    };
+}
+
 void Shell::OnDestroy() {
-    if (I == this) I = nullptr;
+    if (I == this) {
+        I = nullptr;
+        HostLink::FxLayer = nullptr;
+        HostLink::Toast = nullptr;
+        HostLink::Confetti = nullptr;
+        HostLink::FloatUp = nullptr;
+        HostLink::Spin = nullptr;
+        HostLink::Pop = nullptr;
+        HostLink::Fade = nullptr;
+        HostLink::Sheet = nullptr;
+    }
     if (Canvas && !Canvas->Destroyed()) Canvas->Destroy();
 }
 
@@ -285,7 +321,7 @@ void Shell::DrawTabs() {
 
 void Shell::ShowHome() {
     SwitchTab("today");
-    if (Links::Greet) Links::Greet(true);
+    Links::GreetUser(true);
 }
 
 void Shell::ShowOnboarding() {

@@ -16,6 +16,7 @@
 #include "platform/ScrollView.h"
 #include "ShellFixture.h"
 #include "ui/Modal.h"
+#include "ui/HostLink.h"
 #include "ui/Slide.h"
 
 namespace Tavrel::UI {
@@ -395,6 +396,33 @@ TEST_F(ShellTest, TheHeaderBackArrowPointsToTheStartSideAndPops) {
         EXPECT_TRUE(d.Tap(*back));
         EXPECT_EQ(StackNames(), std::vector<std::string>{"MoreScreen"});
     }
+}
+
+}  // namespace
+}  // namespace Tavrel::UI
+
+namespace Tavrel::UI {
+namespace {
+
+// The mascot, the presenter and the photo service reach the overlays only through the host link.
+TEST_F(ShellTest, TheShellLendsItsOverlaysToTheHostLinkWhileItLives) {
+    ASSERT_TRUE(HostLink::HasShell());
+    EXPECT_EQ(HostLink::FxLayer(), shell->FxLayer);
+    HostLink::Toast("Hello", "star", Theme::Sky);
+    EXPECT_NE(shell->FxLayer->Find("Toast"), nullptr);
+    std::function<void()> close;
+    HostLink::Sheet("Title", false, [&](Object* body, std::function<void()> c) {
+        UIX::Label(body, "inside");
+        close = std::move(c);
+    });
+    ASSERT_EQ(shell->Modals().size(), 1u);
+    close();
+    EXPECT_TRUE(shell->Modals().empty());
+    host->Destroy();
+    d.Frames(1);
+    EXPECT_FALSE(HostLink::HasShell());
+    EXPECT_FALSE(HostLink::Toast);
+    EXPECT_FALSE(HostLink::Sheet);
 }
 
 }  // namespace
