@@ -85,21 +85,8 @@ struct ShellTest : ::testing::Test {
     std::string root;
     std::shared_ptr<Platform::DesktopPlugin> plugin;
 
-    static std::shared_ptr<Platform::Resources> Staged() {
-        static auto res = std::make_shared<Platform::Resources>(TAVREL_ASSETS_DIR);
-        return res;
-    }
-
     void SetUp() override {
-        Core::Loc::Lang = "en";
-        Theme::Apply(false);
-        if (Art::Source() != Staged().get()) {
-            Art::Use(Staged());
-            UIX::Forget();
-        }
-        if (!Platform::FontAsset::Default()) Platform::Fonts::Load(*Staged());
-        Feedback::Clear();
-        Core::Sink::Clear();
+        UiTest::Stage();
         Platform::JavaBridge::Reset();
         Native::Reset();
         char pattern[] = "/tmp/tavrel-shell-XXXXXX";
