@@ -124,6 +124,7 @@ float Shell::CanvasHeight() const {
 bool Shell::BackPressed() { return I && I->Scene().Input().BackPressed(); }
 
 void Shell::Update() {
+    if (!Safe) return;  // a frame is built only by Create
     if (!(Scene().Screen().SafeArea() == lastSafe_)) ApplySafeArea();
     if (BackPressed()) Back();
 }

@@ -11,6 +11,7 @@
 #include "platform/Label.h"
 #include "ShellFixture.h"
 #include "ui/Modal.h"
+#include "ui/Press.h"
 #include "ui/Rise.h"
 
 namespace Tavrel::UI {
@@ -43,6 +44,9 @@ TEST_F(Sheets, ASheetWithoutTitleHasAGripButNoCloseButtonAndTheScrimClosesIt) {
     EXPECT_EQ(shell->Modals().size(), 1u);
     ASSERT_TRUE(d.Tap(*m->Panel->Find("Row/Grip")));
     EXPECT_FALSE(m->IsClosed());
+    // The scrim never shrinks under the finger.
+    ASSERT_NE(m->Root->Get<Press>(), nullptr);
+    EXPECT_FALSE(m->Root->Get<Press>()->Enabled());
     Feedback::Clear();
     TapScrim();
     EXPECT_TRUE(m->IsClosed());
