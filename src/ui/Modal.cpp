@@ -6,6 +6,7 @@
 #include "app/Native.h"
 #include "loc/Loc.h"
 #include "platform/Button.h"
+#include "platform/Canvas.h"
 #include "platform/Image.h"
 #include "platform/Layout.h"
 #include "platform/Log.h"
@@ -99,7 +100,9 @@ ModalPtr Modal::Sheet(std::string_view title, BuildFn build, std::function<void(
         Object* area = UIX::New("Area", m->Panel);
         m->Body = UIX::Scroll(area, 10, Padding{2, 2, 2, 8});
         Logged("Modal.Sheet", [&] { build(m->Body, m); });
-        // The body is measured at the panel's width, so the whole frame is laid out first.
+        // The body is measured at the panel's width, so the whole frame is laid out first (sized to
+        // the screen, for a sheet opened before the first frame).
+        if (auto* surface = shell->Canvas->Get<Platform::Canvas>()) surface->Apply();
         Layout::Rebuild(*shell->Canvas);
         float h = Layout::Preferred(m->Body->Owner(), 1);
         UIX::Size(area, -1, std::min(h, MaxArea(shell->CanvasHeight())), -1, 0);

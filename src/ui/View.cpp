@@ -6,6 +6,7 @@
 #include <memory>
 #include <typeinfo>
 
+#include "platform/Canvas.h"
 #include "platform/Layout.h"
 #include "platform/ScrollView.h"
 #include "platform/Space.h"
@@ -81,6 +82,7 @@ void View::Redraw() {
     if (!content) return;
     Object* top = Root;
     while (top->Parent()) top = top->Parent();
+    if (auto* surface = top->Get<Platform::Canvas>()) surface->Apply();
     Layout::Rebuild(*top);
     content->Rt().Position.Y = kept;
 }
