@@ -33,8 +33,8 @@ struct HostParts {
 
 // What the mascot, the reaction presenter and the photo service reach of the app host and of the
 // shell's overlays. The host's parts come from the running App unless a stand-in is set; the
-// overlays are hooks that start as (and Reset restores) the shell's own: Shell.FxLayer, Toast,
-// Confetti, FloatUp, Spin, Pop, Fade and Modal.Sheet. Tests put stand-ins in both. Whatever is
+// overlays are hooks the shell fills with its own while it exists (Shell.FxLayer, Toast,
+// Confetti, FloatUp, Spin, Pop, Fade and Modal.Sheet). Tests put stand-ins in both. Whatever is
 // missing counts as absent: without a host or a shell these services do nothing.
 class HostLink {
 public:
@@ -66,7 +66,7 @@ public:
     static std::function<void(std::string_view title, bool scroll, Build build)> Sheet;
 
     static bool HasShell() { return FxLayer && FxLayer() != nullptr; }
-    // No stand-ins: the running App's parts and the shell's own overlays.
+    // No stand-ins and no overlays (between tests).
     static void Reset();
 };
 

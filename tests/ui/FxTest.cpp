@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <deque>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -314,29 +313,6 @@ TEST_F(FxTest, TheGreatButtonClosesTheSheet) {
     d.Frames(2);
     ASSERT_TRUE(d.TapText(L("fx.great")));
     EXPECT_FALSE(sheetHost->ActiveSelf());
-}
-
-TEST_F(FxTest, PicturesOfEachCelebrationSheet) {
-    std::filesystem::create_directories(TAVREL_GALLERY_DIR);
-    struct Pic {
-        const char* file;
-        Reaction r;
-        const char* lang;
-    } pics[] = {
-        {"celebrate-level-en.png", R("levelUp").Level(7), "en"},
-        {"celebrate-badge-en.png", R("badge").Code("streak_7").Xp(30), "en"},
-        {"celebrate-goal-en.png", R("goalDone").Title("Read 12 books").Xp(150), "en"},
-        {"celebrate-perfect-en.png", R("perfect").Xp(50), "en"},
-        {"celebrate-level-fa.png", R("levelUp").Level(7), "fa"},
-        {"celebrate-perfect-fa.png", R("perfect").Xp(50), "fa"},
-    };
-    for (const Pic& p : pics) {
-        Core::Loc::Lang = p.lang;
-        Fx::Celebrate(p.r);
-        d.Frames(2);
-        std::string path = std::string(TAVREL_GALLERY_DIR) + "/" + p.file;
-        EXPECT_TRUE(d.Screenshot(path)) << path;
-    }
 }
 
 }  // namespace
