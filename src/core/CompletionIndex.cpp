@@ -25,6 +25,8 @@ std::uint32_t CompletionIndex::Intern(std::string_view taskId) {
     names_.emplace_back(taskId);
     pages_.emplace_back();
     byTask_.emplace_back();
+    stored_.emplace_back();
+    changes_.push_back(0);
     return number;
 }
 
@@ -57,6 +59,11 @@ const std::vector<std::uint32_t>& CompletionIndex::OfTask(std::uint32_t task) co
     return task < byTask_.size() ? byTask_[task] : none;
 }
 
+const std::vector<std::uint32_t>& CompletionIndex::StoredOf(std::uint32_t task) const {
+    static const std::vector<std::uint32_t> none;
+    return task < stored_.size() ? stored_[task] : none;
+}
+
 void CompletionIndex::Clear() {
     numbers_.clear();
     names_.clear();
@@ -64,6 +71,8 @@ void CompletionIndex::Clear() {
     ids_.clear();
     pages_.clear();
     byTask_.clear();
+    stored_.clear();
+    changes_.clear();
     pending_.clear();
 }
 
@@ -98,6 +107,7 @@ void CompletionIndex::Read(std::uint32_t at, const Doc& doc) {
     }
     if (!ids_[at].Read) ids_[at] = ParseId(doc.Id);
     Unlist(at);
+    Unstore(at);
 
     Entry e;
     if (!doc.Deleted) {
@@ -130,6 +140,7 @@ void CompletionIndex::Read(std::uint32_t at, const Doc& doc) {
     }
     entries_[at] = e;
     List(at);
+    Store(at);
     Mark(ids_[at], e.State);
 }
 
@@ -164,6 +175,27 @@ void CompletionIndex::Unlist(std::uint32_t at) {
          it != list.end() && entries_[*it].Day == e.Day; ++it)
         if (*it == at) {
             list.erase(it);
+            return;
+        }
+}
+
+
+void CompletionIndex::Store(std::uint32_t at) {
+    const Entry& e = entries_[at];
+    if (!e.Live() || e.Task == NoTask) return;
+    stored_[e.Task].push_back(at);
+    ++changes_[e.Task];
+}
+
+// A rewrite usually touches a recent record, so the search starts from the end.
+void CompletionIndex::Unstore(std::uint32_t at) {
+    const Entry& e = entries_[at];
+    if (!e.Live() || e.Task == NoTask) return;
+    std::vector<std::uint32_t>& list = stored_[e.Task];
+    for (std::size_t i = list.size(); i-- > 0;)
+        if (list[i] == at) {
+            list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+            ++changes_[e.Task];
             return;
         }
 }

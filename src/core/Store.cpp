@@ -200,9 +200,8 @@ int Store::LoadPartition(const Json& file) {
     for (const auto& item : *docs)
         if (item.IsMap())
             if (DocPtr doc = Doc::TakeFromWire(item.AsMap())) read_.push_back(std::move(doc));  // the parsed file is freed next
-    db_.Load(read_);
     int count = static_cast<int>(read_.size());
-    read_.clear();
+    db_.Load(std::move(read_));  // leaves the list empty, its room kept
     return count;
 }
 
