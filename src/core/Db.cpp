@@ -411,7 +411,12 @@ void Db::TrackMonth(const Doc* old, std::string_view day, std::size_t at) {
     }
     if (!lastMonth_ || lastMonthName_ != part_) {
         auto it = months_.find(part_);
-        if (it == months_.end()) it = months_.emplace(part_, std::vector<std::size_t>{}).first;
+        if (it == months_.end()) {
+            // Months hold about as many completions as the one before, as days do.
+            std::vector<std::size_t> list;
+            if (lastMonth_) list.reserve(lastMonth_->size());
+            it = months_.emplace(part_, std::move(list)).first;
+        }
         lastMonth_ = &it->second;
         lastMonthName_ = part_;
     }

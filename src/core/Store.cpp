@@ -211,7 +211,9 @@ void Store::LoadMeta(const Json& file, bool merge) {
     savedCursor_ = J::ToLong(J::Get(meta, "cursor"));
     // A cursor the service client moved since start-up is newer than the file's.
     if (!merge || !metaDirty_) Cursor = savedCursor_;
-    for (auto& key : J::Strings(meta, "unsynced")) db_.Unsynced.insert(std::move(key));
+    std::vector<std::string> keys = J::Strings(meta, "unsynced");
+    db_.Unsynced.reserve(db_.Unsynced.size() + keys.size());
+    for (auto& key : keys) db_.Unsynced.insert(std::move(key));
 }
 
 void Store::LoadOutbox(const Json& file, bool merge) {
