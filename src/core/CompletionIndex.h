@@ -18,7 +18,7 @@ namespace Tavrel::Core {
 
 // The completions' scored fields in typed form, so that the rules sum and walk years of history
 // without reading a record's map. Derived from the stored records only, never from rule results:
-// - an entry per place of the store's completion map, read as CompletionV reads the record;
+// - an entry per place of the store's completion map, read through CompletionV;
 // - one status per task and day, found by the record's id as Db::CompletionFor finds it;
 // - each task's live completions with a valid day in day order, by their "taskId" and "day" keys;
 // - each task's live completions by "taskId" alone in the order they were stored (a replaced one
@@ -87,7 +87,7 @@ private:
     };
 
     std::uint32_t Intern(std::string_view taskId);
-    void Read(std::uint32_t at, const Doc& doc);
+    void Read(std::uint32_t at, const DocPtr& doc);
     void Mark(const IdKey& key, Status status);
     void Unlist(std::uint32_t at);
     void List(std::uint32_t at);
