@@ -44,6 +44,8 @@ public:
 
         bool Live() const { return State != Status::None; }
         bool Done() const { return State == Status::Done; }
+        // Done or under way: what counts toward minutes and counted amounts.
+        bool DoneOrInProgress() const { return State == Status::Done || State == Status::Progress; }
     };
 
     // The number a task id is known by, NoTask when no completion names it (by id or "taskId").
