@@ -56,9 +56,7 @@ public:
         std::vector<CompletionIndex::Status> marks;
         for (const ScheduledTask& s : tasks) Count(db, index, s, weekStart, marks);
         for (const DocPtr& doc : db.All(Kinds::Freeze)) {
-            std::string_view id = doc->Id;
-            if (id.substr(0, 2) != "f_") continue;
-            std::int32_t day = Days::OfKey(id.substr(2));
+            std::int32_t day = Ids::FreezeDay(doc->Id);
             if (Days::IsValid(day) && day >= first_ && std::int64_t{day} - first_ < static_cast<std::int64_t>(size_))
                 counts_[static_cast<std::size_t>(day - first_)].Frozen = true;
         }
