@@ -112,7 +112,8 @@ public:
     Docs Everything() const;
 
     // Live completions by day and by task, in insertion order (a replaced one moves to the end).
-    // The lists belong to the store and stay valid until Clear.
+    // The lists belong to the store and stay valid until Clear. A task's list is brought up to date
+    // when it is asked for, so after a write ask again rather than reading a list held from before.
     const DocList& CompletionsOn(std::int32_t day) const;
     const DocList& CompletionsOf(std::string_view taskId) const;
     DocPtr CompletionFor(std::string_view taskId, std::int32_t day) const;
