@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -152,6 +153,9 @@ struct CairoPainter::Impl {
     cairo_surface_t* target = nullptr;
     cairo_t* cr = nullptr;
     std::int64_t frame = 0;
+    // The frame's clear waits for the first drawing: when that is an opaque fill over the whole
+    // target, as a screen's background is, clearing first would only be painted over.
+    std::optional<Color> clear;
     std::unordered_map<std::uint64_t, Cached> plain;
     std::unordered_map<std::uint64_t, Cached> tinted;
     // Drawing with a translucent tint goes through a mask, several times the cost of a plain copy
@@ -167,6 +171,20 @@ struct CairoPainter::Impl {
         Release();
         for (auto* m : {&plain, &tinted, &baked})
             for (auto& [k, v] : *m) v.Clear();
+    }
+    void Settle() {
+        if (!clear) return;
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        cairo_set_source_rgba(cr, clear->R, clear->G, clear->B, clear->A);
+        cairo_paint(cr);
+        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+        clear.reset();
+    }
+    // Whether an opaque fill of the device box leaves nothing of what was under it in the frame
+    // (a clip settles the clear first, so none is in force while the clear waits).
+    bool Covers(const Rect& device) const {
+        int w = cairo_image_surface_get_width(target), h = cairo_image_surface_get_height(target);
+        return device.X <= 0 && device.Y <= 0 && device.X + device.W >= w && device.Y + device.H >= h;
     }
     void Release() {
         if (cr) cairo_destroy(cr);
@@ -312,14 +330,12 @@ void CairoPainter::Begin(Frame& target, Color clear) {
                                                         CAIRO_FORMAT_ARGB32, target.Width(), target.Height(),
                                                         target.Stride());
     impl_->cr = cairo_create(impl_->target);
-    cairo_set_operator(impl_->cr, CAIRO_OPERATOR_SOURCE);
-    cairo_set_source_rgba(impl_->cr, clear.R, clear.G, clear.B, clear.A);
-    cairo_paint(impl_->cr);
-    cairo_set_operator(impl_->cr, CAIRO_OPERATOR_OVER);
+    impl_->clear = clear;
 }
 
 void CairoPainter::End() {
     if (!impl_->cr) return;
+    impl_->Settle();
     cairo_surface_flush(impl_->target);
     impl_->Release();
     if (impl_->frame % 60 == 0) {
@@ -331,6 +347,7 @@ void CairoPainter::End() {
 
 void CairoPainter::PushClip(const Rect& device) {
     cairo_t* cr = impl_->cr;
+    impl_->Settle();
     cairo_save(cr);
     cairo_identity_matrix(cr);
     cairo_rectangle(cr, device.X, device.Y, device.W, device.H);
@@ -342,6 +359,11 @@ void CairoPainter::PopClip() { cairo_restore(impl_->cr); }
 void CairoPainter::Fill(const Affine& xf, const Rect& dst, Color color) {
     if (color.A <= 0 || dst.Empty()) return;
     cairo_t* cr = impl_->cr;
+    if (impl_->clear) {
+        Rect device;
+        if (color.A >= 1 && Snap(xf, dst, device) && impl_->Covers(device)) impl_->clear.reset();
+        else impl_->Settle();
+    }
     cairo_save(cr);
     bool snapped;
     if (!BoxPath(cr, xf, dst, snapped)) return cairo_restore(cr);
@@ -359,6 +381,7 @@ void CairoPainter::Blit(const Affine& xf, const Rect& dst, const Texture& textur
         return;
     }
     cairo_t* cr = impl_->cr;
+    impl_->Settle();
     cairo_save(cr);
     Rect device;
     bool snapped = Snap(xf, dst, device);
@@ -371,6 +394,7 @@ void CairoPainter::BlitPolygon(const Affine& xf, std::span<const Vec2> polygon, 
                                const Texture* texture, const Rect& src, Color tint) {
     if (tint.A <= 0 || dst.Empty() || polygon.size() < 3) return;
     cairo_t* cr = impl_->cr;
+    impl_->Settle();
     cairo_save(cr);
     SetMatrix(cr, xf);
     cairo_move_to(cr, polygon[0].X, polygon[0].Y);

@@ -7,6 +7,7 @@
 #include "platform/FadeGroup.h"
 #include "platform/Image.h"
 #include "platform/Object.h"
+#include "platform/RectMask.h"
 #include "platform/Texture.h"
 #include "platform/demo/Demo.h"
 #include "PlacedImage.h"
@@ -130,6 +131,40 @@ TEST_F(DrawTest, TintsFadesAndTurns) {
     EXPECT_TRUE(Red(100, 60) && Red(100, 140));
     EXPECT_TRUE(Black(60, 100) && Black(140, 100));
     (void)half;
+}
+
+// A frame's clear is left out only under an opaque fill of the whole screen: after a frame
+// covered in red, whatever the next frame leaves uncovered is black again, not last frame's red.
+TEST_F(DrawTest, TheClearShowsWhereverTheNextFrameLeavesAGap) {
+    constexpr Color Green{0, 1, 0, 1};
+    struct Case {
+        const char* name;
+        Rect box;
+        float alpha;
+        bool clipped;  // the box lies in a mask over the left half
+        int x, y;      // the pixel looked at
+        Frame::Rgba expected;
+    } cases[] = {
+        {"opaque over everything", {0, 0, 200, 200}, 1, false, 0, 0, {0, 255, 0, 255}},
+        {"translucent over everything", {0, 0, 200, 200}, 0.5f, false, 0, 0, {0, 128, 0, 255}},
+        {"one column short", {1, 0, 199, 200}, 1, false, 0, 100, {0, 0, 0, 255}},
+        {"clipped to the left half", {0, 0, 200, 200}, 1, true, 150, 100, {0, 0, 0, 255}},
+    };
+    for (const Case& c : cases) {
+        Image* cover = Box({0, 0, 200, 200}, Fill);
+        d.Frames(1);
+        ASSERT_TRUE(Red(c.x, c.y)) << c.name;
+        cover->Owner().Destroy();
+        Object* mask = nullptr;
+        if (c.clipped) {
+            mask = &Box({0, 0, 100, 200}, Color::Clear())->Owner();
+            mask->Add<RectMask>();
+        }
+        Image* next = Box(c.box, Green.WithAlpha(c.alpha), mask);
+        d.Frames(1);
+        EXPECT_EQ(At(c.x, c.y), c.expected) << c.name;
+        (mask ? mask : &next->Owner())->Destroy();
+    }
 }
 
 TEST(RadialTest, PolygonRunsFromTheTopInTheFillDirection) {
