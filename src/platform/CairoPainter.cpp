@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -156,6 +157,9 @@ struct CairoPainter::Impl {
     // The frame's clear waits for the first drawing: when that is an opaque fill over the whole
     // target, as a screen's background is, clearing first would only be painted over.
     std::optional<Color> clear;
+    // A stretched slice's pixels, made afresh for each (the painter's source holds them until
+    // the drawing's state is restored).
+    std::vector<std::uint32_t> slab;
     std::unordered_map<std::uint64_t, Cached> plain;
     std::unordered_map<std::uint64_t, Cached> tinted;
     // Drawing with a translucent tint goes through a mask, several times the cost of a plain copy
@@ -300,12 +304,25 @@ struct CairoPainter::Impl {
                 cairo_destroy(lc);
                 cairo_surface_flush(line);
                 cairo_pattern_destroy(p);
-                p = cairo_pattern_create_for_surface(line);
+                // Repeated out to the whole box: a repeating source is drawn a short run at a
+                // time, a plain one in a single pass.
+                int bw = int(device->W), bh = int(device->H);
+                slab.resize(size_t(bw) * bh);
+                const unsigned char* ld = cairo_image_surface_get_data(line);
+                int ls = cairo_image_surface_get_stride(line);
+                for (int y = 0; y < bh; ++y) {
+                    std::uint32_t* row = slab.data() + size_t(y) * bw;
+                    if (axis == 0) std::fill_n(row, bw, reinterpret_cast<const std::uint32_t*>(ld + size_t(y) * ls)[0]);
+                    else std::memcpy(row, ld, size_t(bw) * 4);
+                }
                 cairo_surface_destroy(line);
+                cairo_surface_t* whole = cairo_image_surface_create_for_data(
+                    reinterpret_cast<unsigned char*>(slab.data()), CAIRO_FORMAT_ARGB32, bw, bh, bw * 4);
+                p = cairo_pattern_create_for_surface(whole);
+                cairo_surface_destroy(whole);
                 cairo_matrix_t back;
                 cairo_matrix_init_translate(&back, -device->X, -device->Y);
                 cairo_pattern_set_matrix(p, &back);
-                cairo_pattern_set_extend(p, CAIRO_EXTEND_REPEAT);
                 cairo_pattern_set_filter(p, CAIRO_FILTER_NEAREST);
             }
         }
