@@ -167,6 +167,38 @@ TEST_F(DrawTest, TheClearShowsWhereverTheNextFrameLeavesAGap) {
     }
 }
 
+// A big resampled picture drawn again in the same place keeps its pixels from frame to frame;
+// they follow every change of the texture, the tint and the place.
+TEST_F(DrawTest, KeptPicturesFollowTheirTextureTintAndPlace) {
+    auto t = std::make_shared<Texture>(8, 8);
+    auto paint = [&](Color left) {
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x) {
+                Color c = x < 4 ? left : Color{0, 0, 1, 1};
+                t->SetPixel32(x, y, uint8_t(c.R * 255), uint8_t(c.G * 255), uint8_t(c.B * 255), 255);
+            }
+        t->Apply();
+    };
+    paint({1, 0, 0, 1});
+    Image* img = Box({0, 0, 100, 100}, Color::White());
+    img->Sprite = Sprite::Whole(t, 100, {});
+    d.Frames(3);
+    EXPECT_EQ(At(20, 50), (Frame::Rgba{255, 0, 0, 255}));
+    EXPECT_EQ(At(80, 50), (Frame::Rgba{0, 0, 255, 255}));
+    paint({0, 1, 0, 1});
+    d.Frames(1);
+    EXPECT_EQ(At(20, 50), (Frame::Rgba{0, 255, 0, 255})) << "new texels";
+    img->Color = {1, 0, 1, 1};
+    d.Frames(2);
+    EXPECT_EQ(At(20, 50), (Frame::Rgba{0, 0, 0, 255})) << "new tint";
+    EXPECT_EQ(At(80, 50), (Frame::Rgba{0, 0, 255, 255})) << "new tint";
+    img->Owner().Rt().Position.X += 50;
+    d.Frames(2);
+    EXPECT_EQ(At(70, 50), (Frame::Rgba{0, 0, 0, 255})) << "moved";
+    EXPECT_EQ(At(130, 50), (Frame::Rgba{0, 0, 255, 255})) << "moved";
+    EXPECT_TRUE(Black(20, 50)) << "moved";
+}
+
 TEST(RadialTest, PolygonRunsFromTheTopInTheFillDirection) {
     Rect r{0, 0, 2, 2};
     auto cw = Image::RadialPolygon(r, 0.5f, true);
