@@ -193,8 +193,8 @@ struct CairoPainter::Impl {
     // The frame's clear waits for the first drawing: when that is an opaque fill over the whole
     // target, as a screen's background is, clearing first would only be painted over.
     std::optional<Color> clear;
-    // A stretched slice's pixels, made afresh for each (the painter's source holds them until
-    // the drawing's state is restored).
+    // A stretched slice's pixels, made afresh for each (the context's source may still point at
+    // the last ones, but nothing draws from them again).
     std::vector<std::uint32_t> slab;
     // Big resampled slices are the costly part of a redraw that puts the same panels in the same
     // places again: a slice drawn in the frame before at the same place from the same copy keeps
@@ -505,8 +505,10 @@ struct CairoPainter::Impl {
         if (tint.A >= 1) {
             cairo_fill(cr);
         } else {
+            cairo_save(cr);
             cairo_clip(cr);
             cairo_paint_with_alpha(cr, tint.A);
+            cairo_restore(cr);
         }
         cairo_pattern_destroy(p);
     }
@@ -562,12 +564,11 @@ void CairoPainter::Fill(const Affine& xf, const Rect& dst, Color color) {
         if (color.A >= 1 && Snap(xf, dst, device) && impl_->Covers(device)) impl_->clear.reset();
         else impl_->Settle();
     }
-    cairo_save(cr);
+    // Boxes set their own map, path and source, and leave no clip: nothing to save and restore.
     bool snapped;
-    if (!BoxPath(cr, xf, dst, snapped)) return cairo_restore(cr);
+    if (!BoxPath(cr, xf, dst, snapped)) return;
     cairo_set_source_rgba(cr, color.R, color.G, color.B, color.A);
     cairo_fill(cr);
-    cairo_restore(cr);
 }
 
 void CairoPainter::Blit(const Affine& xf, const Rect& dst, const Texture& texture, const Rect& src, Color tint) {
@@ -585,12 +586,10 @@ void CairoPainter::BlitAround(const Affine& xf, const Rect& dst, const Texture& 
     }
     cairo_t* cr = impl_->cr;
     impl_->Settle();
-    cairo_save(cr);
     Rect device;
     bool snapped = Snap(xf, dst, device);
-    if (!BoxPath(cr, xf, dst, snapped)) return cairo_restore(cr);
+    if (!BoxPath(cr, xf, dst, snapped)) return;
     impl_->PaintTexture(xf, snapped, dst, texture, src, tint, snapped ? &device : nullptr, hidden);
-    cairo_restore(cr);
 }
 
 void CairoPainter::BlitPolygon(const Affine& xf, std::span<const Vec2> polygon, const Rect& dst,
