@@ -26,6 +26,7 @@
 #include "rules/Planner.h"
 #include "ui/Art.h"
 #include "ui/Feedback.h"
+#include "ui/Shell.h"
 #include "ui/Theme.h"
 
 namespace Tavrel {
@@ -64,7 +65,8 @@ Platform::Prefs& App::Prefs() { return *i_->prefs_; }
 Core::SettingsV App::Settings() { return i_->db_->Settings(); }
 std::int64_t App::Now() { return i_->clock_->NowMs(); }
 std::int32_t App::Today() { return i_->clock_->Today(); }
-UI::Shell* App::Screens() { return i_ ? i_->shell_ : nullptr; }
+// Until the host makes the shell itself, the one the process made stands in.
+UI::Shell* App::Screens() { return i_ && i_->shell_ ? i_->shell_ : UI::Shell::I; }
 bool App::NativeTextBox() { return Native::CanPrompt(); }
 
 std::vector<std::pair<int, std::function<void()>>>& App::ChangedHandlers() {
@@ -332,6 +334,7 @@ void App::ApplyLook() {
 
 void App::Relook() {
     ApplyLook();
+    if (UI::Shell* shell = Screens()) shell->Rebuild();
     if (i_) i_->PlanSoon(0.2f);
 }
 
