@@ -47,6 +47,9 @@ namespace Tavrel::UI {
 struct AppTest : ::testing::Test {
     static constexpr std::int64_t kNoon = 1717243200000;  // 2024-06-01 12:00 UTC, a Saturday
 
+    // A screen taller than a phone's shows a long screen whole.
+    explicit AppTest(int height = 900) : d(420, height) {}
+
     Platform::Driver d;
     Service::LocalService service;
     std::filesystem::path folder;
@@ -175,6 +178,27 @@ struct AppTest : ::testing::Test {
         ASSERT_NE(o, nullptr) << text;
         ASSERT_TRUE(d.Tap(*o)) << text;
         d.Frames(1);
+    }
+    // The switch of the switch row with this title.
+    Platform::Object* SwitchOf(std::string_view title) {
+        Platform::Object* label = Find(Top(), title);
+        if (!label) return nullptr;
+        Platform::Object* row = label->Parent()->Parent();
+        return row->Child(row->ChildCount() - 1);
+    }
+    void Toggle(std::string_view title) {
+        Platform::Object* s = SwitchOf(title);
+        ASSERT_NE(s, nullptr) << title;
+        ASSERT_TRUE(d.Tap(*s)) << title;
+        d.Frames(2);
+    }
+    // The stepper showing this value steps up (or down).
+    void Step(std::string_view shown, bool up) {
+        Platform::Object* label = Find(Top(), shown);
+        ASSERT_NE(label, nullptr) << shown;
+        Platform::Object* row = label->Parent();
+        ASSERT_TRUE(d.Tap(*row->Child(up ? 2 : 0))) << shown;
+        d.Frames(2);
     }
     // The top screen's title.
     std::string Title() { return Top().Find("Header/Text")->Get<Platform::Label>()->Value; }
