@@ -30,7 +30,7 @@ using Platform::Object;
 namespace {
 
 void OpenEditor(std::optional<GoalV> goal) {
-    if (Shell* shell = App::Screens()) shell->Push(std::make_unique<GoalEditor>(std::move(goal)), true);
+    if (Shell* shell = Shell::I) shell->Push(std::make_unique<GoalEditor>(std::move(goal)), true);
 }
 
 Platform::Color PaceColor(const std::string& pace) {

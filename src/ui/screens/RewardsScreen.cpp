@@ -42,7 +42,7 @@ namespace {
 constexpr std::size_t HistoryRows = 20;
 
 void OpenEditor(std::optional<RewardV> reward) {
-    if (Shell* shell = App::Screens()) shell->Push(std::make_unique<RewardEditor>(std::move(reward)), true);
+    if (Shell* shell = Shell::I) shell->Push(std::make_unique<RewardEditor>(std::move(reward)), true);
 }
 
 void Redeem(const RewardV& reward) {
