@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,7 +15,12 @@
 #include "app/Native.h"
 #include "core/Days.h"
 #include "core/Db.h"
+#include "core/BonusV.h"
 #include "core/Doc.h"
+#include "core/GoalV.h"
+#include "core/Milestone.h"
+#include "core/TaskV.h"
+#include "core/LogEntry.h"
 #include "core/Sink.h"
 #include "loc/Loc.h"
 #include "platform/DesktopPlugin.h"
@@ -26,6 +32,8 @@
 #include "platform/Object.h"
 #include "platform/Resources.h"
 #include "platform/Scene.h"
+#include "platform/Space.h"
+#include "platform/Textual.h"
 #include "rules/Engine.h"
 #include "ui/Art.h"
 #include "ui/Feedback.h"
@@ -85,6 +93,11 @@ struct ScreenTest : ::testing::Test {
         options.NowMs = [this] { return now; };
         options.Resources = Staged();
         App::Boot(d.Scene(), std::move(options));
+        auto log = App::Engine().OnLog;
+        App::Engine().OnLog = [this, log](const Core::LogEntry& e) {
+            Logs.push_back(e);
+            if (log) log(e);
+        };
         Screens::Install();
         shell = App::Screens();
         if (!shell) {
@@ -145,6 +158,135 @@ struct ScreenTest : ::testing::Test {
         for (const auto& [k, v] : *data) doc->Data->Set(k, v);
         App::Engine().Save(doc);
         return App::Db().Get(kind, doc->Id);
+    }
+
+    struct GoalSpec {
+        std::string Title = "Run a marathon";
+        std::string Metric = "milestones";
+        double Target = 0;
+        std::optional<int> DeadlineIn = 30;  // days from today; none: no deadline
+        int StartIn = 0;
+        std::vector<std::string> Milestones = {};
+        std::string Status = "active";
+        std::vector<std::string> TaskIds = {};
+        std::string Why = {};
+        std::string Reward = {};
+    };
+    Core::GoalV AddGoal(const GoalSpec& s) {
+        Core::DocPtr doc = App::Engine().NewDoc("goal", "g");
+        Core::GoalV g(doc);
+        g.SetTitle(s.Title);
+        g.SetMetric(s.Metric);
+        g.SetTarget(s.Target);
+        g.SetStart(Key(Today() + s.StartIn));
+        g.SetDeadline(s.DeadlineIn ? Key(Today() + *s.DeadlineIn) : std::string());
+        std::vector<Core::Milestone> milestones;
+        for (const std::string& m : s.Milestones) milestones.push_back(Core::Milestone::Create(m));
+        g.SetMilestones(milestones);
+        g.SetStatus(s.Status);
+        g.SetTaskIds(s.TaskIds);
+        g.SetWhy(s.Why);
+        g.SetRewardText(s.Reward);
+        App::Engine().Save(doc);
+        return Core::GoalV(App::Db().Get("goal", doc->Id));
+    }
+    Core::TaskV AddTask(std::string title, std::string type = "check", std::string goalId = {}) {
+        Core::DocPtr doc = App::Engine().NewDoc("task", "t");
+        Core::TaskV t(doc);
+        t.SetTitle(title);
+        t.SetType(type);
+        t.SetGoalId(goalId);
+        App::Engine().Save(doc);
+        return *App::Db().Task(doc->Id);
+    }
+    Core::GoalV StoredGoal(const std::string& id) const { return Core::GoalV(App::Db().Get("goal", id)); }
+    // A bonus record that gives coins and nothing else.
+    void GiveCoins(std::int32_t coins) {
+        auto doc = std::make_shared<Core::Doc>("bonus", "b_gift_" + std::to_string(coins));
+        Core::BonusV b(doc);
+        b.SetType("gift");
+        b.SetDayKey(Key(Today()));
+        b.SetCoins(coins);
+        App::Db().Put(doc, now);
+    }
+    // The perfect day's bonus whose chest waits to be opened.
+    void PerfectDay(std::int32_t day) {
+        auto doc = std::make_shared<Core::Doc>("bonus", "b_perfect_" + Key(day));
+        Core::BonusV b(doc);
+        b.SetType("perfect");
+        b.SetDayKey(Key(day));
+        b.SetXp(50);
+        b.SetCoins(25);
+        App::Db().Put(doc, now);
+    }
+
+    // The first active element under `under` (itself included) showing exactly this text.
+    static Platform::Object* TextIn(Platform::Object* under, std::string_view text) {
+        if (!under || !under->ActiveInHierarchy()) return nullptr;
+        for (auto& c : under->Components())
+            if (auto* t = dynamic_cast<Platform::Textual*>(c.get()); t && c->Live() && t->Text() == text) return under;
+        for (int i = 0; i < under->ChildCount(); ++i)
+            if (Platform::Object* found = TextIn(under->Child(i), text)) return found;
+        return nullptr;
+    }
+    // The nearest element above o (itself included) of that name.
+    static Platform::Object* Up(Platform::Object* o, std::string_view name) {
+        while (o && o->Name() != name) o = o->Parent();
+        return o;
+    }
+    // Scrolls the top screen's content (notches > 0 towards the top).
+    void ScrollBy(float notches) {
+        Platform::Object* area = shell->Top()->Root->Find("Area/Scroll");
+        if (area) d.Scroll(area->Path(), notches);
+        d.Frames(2);
+    }
+    // Scrolls the top screen down a little at a time until the text stands clear of the header
+    // and the bottom edge, then taps it.
+    bool TapBelow(std::string_view text) {
+        for (int i = 0; i < 30; ++i) {
+            Platform::Object* o = d.FindText(text);
+            if (!o) return false;
+            Platform::Rect r = Platform::Space::TopLeft(*o);
+            if (r.Y > 70 && r.Y + r.H < 890) return Tap(text);
+            ScrollBy(-1);
+        }
+        return false;
+    }
+    // Taps the text shown on the open sheet, not what lies under it.
+    // A button's text is preferred to a title that reads the same.
+    bool TapOnSheet(std::string_view text) {
+        d.Seconds(0.5);  // the sheet rises into place first
+        Platform::Object* o = nullptr;
+        std::vector<Platform::Object*> stack{shell->Overlay};
+        while (!stack.empty() && !o) {
+            Platform::Object* at = stack.back();
+            stack.pop_back();
+            if (!at->ActiveInHierarchy()) continue;
+            if (at->Name() == "Button" && TextIn(at, text)) o = at;
+            for (int i = at->ChildCount() - 1; i >= 0; --i) stack.push_back(at->Child(i));
+        }
+        if (!o) o = TextIn(shell->Overlay, text);
+        bool hit = o && d.Tap(*o);
+        d.Frames(2);
+        return hit;
+    }
+    bool SheetShows(std::string_view text) const { return TextIn(shell->Overlay, text) != nullptr; }
+    bool ToastShows(std::string_view text) const { return TextIn(shell->FxLayer, text) != nullptr; }
+    template <class V>
+    V* Top() const {
+        return dynamic_cast<V*>(shell->Top());
+    }
+    // Every activity-log entry of the test, in order.
+    std::vector<Core::LogEntry> Logs;
+    int Logged(std::string_view type) const {
+        int n = 0;
+        for (const auto& e : Logs) n += e.Type == type;
+        return n;
+    }
+    std::vector<std::string> LogTypes() const {
+        std::vector<std::string> types;
+        for (const auto& e : Logs) types.push_back(e.Type);
+        return types;
     }
 
     // Is some active label showing exactly this text?

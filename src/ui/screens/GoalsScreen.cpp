@@ -56,6 +56,7 @@ void GoalsScreen::Build(Object* body) {
                 38, 14);
     Object* column = &Body(body, true, 12)->Owner();
     UIX::Label(column, Loc::T("goals.lede"), 13.5f, Theme::Muted, false, std::nullopt, true);
+    if (!App::I()) return;  // a shell running without the host has no records to list
 
     std::vector<GoalV> goals;
     for (const Core::DocPtr& d : App::Db().All("goal")) goals.emplace_back(d);

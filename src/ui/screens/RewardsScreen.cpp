@@ -183,6 +183,7 @@ void Badges(Object* column) {
 void RewardsScreen::Build(Object* body) {
     Header(body, Loc::T("rw.title"), true);
     Object* column = &Body(body, true, 12)->Owner();
+    if (!App::I()) return;  // a shell running without the host has no records to show
     Rewards::Totals totals = Rewards::Compute(App::Db());
     Balance(column, totals);
     Chests(column);
