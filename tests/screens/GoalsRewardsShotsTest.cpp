@@ -61,6 +61,8 @@ TEST_P(GoalsRewardsShots, GoalsAndTheGoalEditor) {
 
     shell->Push(std::make_unique<GoalEditor>(StoredGoal(marathon.Id())), false);
     Shot("goal-editor");
+    ScrollBy(-14);
+    Shot("goal-editor-end");
     shell->Pop();
     shell->Push(std::make_unique<GoalEditor>(StoredGoal(AddGoal({.Title = W("Walk", "پیاده‌روی"),
                                                                   .Metric = "minutes",
