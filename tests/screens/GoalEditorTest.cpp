@@ -96,6 +96,9 @@ TEST_F(GoalEditorTest, EachMetricBringsItsTargetAndStepper) {
     };
     GoalEditor* editor = NewGoal();
     ASSERT_NE(editor, nullptr);
+    // The metric in use, chosen again on a goal without a target, still brings its default.
+    ChooseMetric("Milestones");
+    EXPECT_EQ(editor->Draft().Target(), 50);
     for (const Case& c : cases) {
         ChooseMetric(c.Metric);
         EXPECT_EQ(editor->Draft().Target(), c.Target) << c.Metric;

@@ -88,12 +88,14 @@ TEST_F(RewardsScreenTest, OneCoinShortRedeemsNothingAndSaysWhatIsMissing) {
 
 TEST_F(RewardsScreenTest, AChestOpensOnceAndTheSheetClosesOnTheSecondTap) {
     PerfectDay(Today() - 1);
+    PerfectDay(Today() - 5);
     // 30 + 50 coins, 10 + 10 experience, no gem.
     auto rng = std::make_shared<Core::ScriptedRandom>(std::initializer_list<Core::ScriptedRandom::Draw>{
         Core::ScriptedRandom::I(50), Core::ScriptedRandom::I(10), Core::ScriptedRandom::D(0.5)});
     App::Engine().Rng = rng;
     OpenRewards();
     ASSERT_TRUE(Shows("Chest from Yesterday"));
+    EXPECT_TRUE(Shows("Chest from 5 March"));
     EXPECT_FALSE(Shows("No chests right now"));
     Logs.clear();
 
@@ -115,7 +117,8 @@ TEST_F(RewardsScreenTest, AChestOpensOnceAndTheSheetClosesOnTheSecondTap) {
     EXPECT_TRUE(App::Engine().ChestOpened(Today() - 1));
     EXPECT_TRUE(rng->Finished());
     // The screen behind is rebuilt without the chest; the sheet stays.
-    EXPECT_TRUE(TextIn(shell->Content, "No chests right now") != nullptr);
+    EXPECT_EQ(TextIn(shell->Content, "Chest from Yesterday"), nullptr);
+    EXPECT_NE(TextIn(shell->Content, "Chest from 5 March"), nullptr);
     ASSERT_EQ(shell->Modals().size(), 1u);
 
     d.Tap(*image);
