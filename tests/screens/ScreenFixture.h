@@ -101,17 +101,13 @@ struct ScreenTest : ::testing::Test {
         Screens::Install();
         shell = App::Screens();
         if (!shell) {
-            // Until the host makes the shell itself, the fixture connects it the way the host will.
-            Links::Today = [] { return App::Today(); };
-            Links::Db = [] { return &App::Db(); };
+            // Until the host makes the shell itself, the fixture does, subscribing it to the host's
+            // change event in a way that is undone after the test.
             Links::SubscribeChanged = [this](std::function<void()> handler) {
                 changed_ = App::AddChanged(std::move(handler));
             };
             shell = Shell::Create(&App::I()->Owner());
         }
-        if (!HostLink::Toast) HostLink::Toast = [](std::string_view text, std::string_view icon, Platform::Color c) {
-            Toast::Show(text, icon, c);
-        };
         d.Frames(2);  // the first frame has no frame time
     }
 
