@@ -164,7 +164,8 @@ TEST_F(RewardsScreenTest, BadgesCountTheHeldOnesListThemFirstAndShowProgress) {
 }
 
 TEST_F(RewardsScreenTest, WithoutChestsTheCardShowsItsHintAndTheEmptyState) {
-    OpenRewards();
+    Open(Screens::Make("RewardsScreen"));  // as the today screen opens it
+    ASSERT_NE(Top<RewardsScreen>(), nullptr);
     EXPECT_TRUE(Shows("Every perfect day brings a chest. Tap one to open it."));
     EXPECT_TRUE(Shows("No chests right now"));
     Platform::Object* grid = Up(d.FindText("No chests right now"), "Card")->Find("Chests");
