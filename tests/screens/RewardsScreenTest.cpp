@@ -82,6 +82,7 @@ TEST_F(RewardsScreenTest, OneCoinShortRedeemsNothingAndSaysWhatIsMissing) {
     d.Tap(*button);
     d.Frames(2);
     EXPECT_TRUE(shell->Modals().empty()) << "no question";
+    EXPECT_TRUE(ToastShows("You need 1 more coins"));
     EXPECT_EQ(Redeems(), 0);
     EXPECT_EQ(Balance(), 200);
 }
