@@ -100,7 +100,7 @@ TEST_P(GoalsRewardsShots, RewardsTheChestSheetAndTheRewardEditor) {
     d.Frames(40);
     Shot("chest-open");
     d.Tap(*chest->Parent()->Find("Stage/Chest"));
-    d.Frames(40);
+    d.Seconds(10);  // the chest's toast and the mascot's line go first
 
     shell->Push(std::make_unique<RewardEditor>(Core::RewardV(App::Db().Get("reward", tea->Id))), false);
     Shot("reward-editor");
