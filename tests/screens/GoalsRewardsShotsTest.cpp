@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "rules/ScriptedRandom.h"
@@ -17,6 +18,7 @@ struct Shade {
     const char* Lang;
     bool Dark;
     std::string Name() const { return std::string(Lang) + (Dark ? "-dark" : "-light"); }
+    friend void PrintTo(const Shade& s, std::ostream* os) { *os << s.Name(); }
 };
 
 // The goals and rewards screens and their sheets in both directions and both themes, for looking
