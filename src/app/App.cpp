@@ -66,7 +66,10 @@ Core::SettingsV App::Settings() { return i_->db_->Settings(); }
 std::int64_t App::Now() { return i_->clock_->NowMs(); }
 std::int32_t App::Today() { return i_->clock_->Today(); }
 // Until the host makes the shell itself, the one the process made stands in.
-UI::Shell* App::Screens() { return i_ && i_->shell_ ? i_->shell_ : UI::Shell::I; }
+UI::Shell* App::Screens() {
+    if (!i_) return nullptr;
+    return i_->shell_ ? i_->shell_ : UI::Shell::I;
+}
 bool App::NativeTextBox() { return Native::CanPrompt(); }
 
 std::vector<std::pair<int, std::function<void()>>>& App::ChangedHandlers() {

@@ -15,7 +15,7 @@ using State = Sync::State;
 struct AccountTest : AppTest {
     void SetUp() override {
         AppTest::SetUp();
-        Core::Loc::Lang = "en";
+        Lang("en");
         shell->ShowHome();
         d.Frames(1);
     }
@@ -28,7 +28,7 @@ struct AccountTest : AppTest {
         App::Db().Unsynced.clear();
         App::Store().Outbox.clear();
     }
-    Platform::Color ColorOf(std::string_view text) { return Find(Top(), text)->Get<Platform::Label>()->Color; }
+    Platform::Color ColorOf(std::string_view text) { return TextIn(&Top(), text)->Get<Platform::Label>()->Color; }
 };
 
 TEST_F(AccountTest, SigningInThroughTheDeepLinkShowsTheApprovedAccount) {

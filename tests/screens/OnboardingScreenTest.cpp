@@ -19,19 +19,12 @@ using Core::J;
 struct WizardTest : AppTest {
     // The wizard as the shell shows it, in a language saved before.
     OnboardingScreen* Show(const std::string& lang = "en") {
-        App::SaveSettings([&](Core::SettingsV& s) { s.SetLang(lang); });
-        App::ApplyLook();
+        Lang(lang);
         shell->ShowOnboarding();
         d.Frames(2);
         return Wizard();
     }
     OnboardingScreen* Wizard() { return dynamic_cast<OnboardingScreen*>(shell->Top()); }
-    std::vector<Core::LogEntry> Logged(std::string_view type) {
-        std::vector<Core::LogEntry> out;
-        for (const Core::LogEntry& e : App::Store().Outbox)
-            if (e.Type == type) out.push_back(e);
-        return out;
-    }
     static std::vector<std::string> NudgeTimes() {
         std::vector<std::string> times;
         for (const Core::Nudge& n : App::Settings().Nudges()) times.push_back(n.Time());
@@ -107,7 +100,7 @@ TEST_F(WizardTest, FinishWritesTheDefaultsInEachLanguage) {
         EXPECT_TRUE(s.Onboarded());
         EXPECT_TRUE(s.QuitsMigrated());
         EXPECT_TRUE(s.VessaEnabled());
-        EXPECT_EQ(s.StartedAt(), kNoon);
+        EXPECT_EQ(s.StartedAt(), Start);
         EXPECT_EQ(NudgeTimes(), (std::vector<std::string>{"09:00", "14:00", "18:00"}));
         for (const Core::Nudge& n : s.Nudges()) {
             EXPECT_TRUE(n.Loud());
@@ -122,7 +115,7 @@ TEST_F(WizardTest, FinishWritesTheDefaultsInEachLanguage) {
         EXPECT_EQ(rule.DaysOfWeek(), (std::vector<std::int32_t>{6, 0, 1, 2, 3}));
         EXPECT_TRUE(rule.AllowAlarms());
 
-        std::vector<Core::LogEntry> done = Logged("onboarding.done");
+        std::vector<Core::LogEntry> done = Sent("onboarding.done");
         ASSERT_FALSE(done.empty());
         const Core::MapPtr& data = done.back().Data;
         EXPECT_EQ(J::Long(data, "tasks"), 3);
@@ -162,7 +155,7 @@ TEST_F(WizardTest, SwitchedOffNudgesAndSchoolHoursAddNothing) {
     Finish();
     EXPECT_TRUE(App::Settings().Nudges().empty());
     EXPECT_TRUE(App::Settings().Quiet().empty());
-    const Core::MapPtr& data = Logged("onboarding.done").back().Data;
+    const Core::MapPtr& data = Sent("onboarding.done").back().Data;
     EXPECT_FALSE(J::Bool(data, "nudges"));
     EXPECT_FALSE(J::Bool(data, "school"));
 }
@@ -193,7 +186,7 @@ TEST_F(WizardTest, FinishingTwiceInOneFrameFinishesOnce) {
     w->Finish();
     w->Finish();
     d.Frames(3);
-    EXPECT_EQ(Logged("onboarding.done").size(), 1u);
+    EXPECT_EQ(Sent("onboarding.done").size(), 1u);
 }
 
 TEST_F(WizardTest, AnOnboardedRecordArrivingLeavesWithAWelcomeBack) {
@@ -203,9 +196,9 @@ TEST_F(WizardTest, AnOnboardedRecordArrivingLeavesWithAWelcomeBack) {
     App::SaveSettings([](Core::SettingsV& s) { s.SetOnboarded(true); });  // as a restore from the service
     d.Frames(4);
     EXPECT_EQ(shell->Top()->Name(), "TodayScreen");
-    EXPECT_NE(d.FindText("Welcome back! Your data is restored."), nullptr);
+    EXPECT_TRUE(ToastShows("Welcome back! Your data is restored."));
     EXPECT_NE(Companion::LastLine(), "mission_set");
-    EXPECT_TRUE(Logged("onboarding.done").empty());
+    EXPECT_TRUE(Sent("onboarding.done").empty());
 }
 
 TEST_F(WizardTest, TheFinishButtonSaysWhetherTheAccountIsSignedIn) {

@@ -15,10 +15,6 @@ const char* const kLangs[] = {"fa", "en", "ja"};
 
 struct GalleryTest : AppTest {
     explicit GalleryTest(int height = 900) : AppTest(height) {}
-    void Lang(const std::string& lang) {
-        App::SaveSettings([&](Core::SettingsV& s) { s.SetLang(lang); });
-        App::ApplyLook();
-    }
 };
 
 // Settings shown whole, on a screen taller than a phone's.
@@ -35,7 +31,7 @@ TEST_F(GalleryTest, EveryWizardStep) {
         ASSERT_NE(wizard, nullptr);
         for (int step = 0; step < OnboardingScreen::Steps; ++step) {
             wizard->Go(step);
-            Picture(std::string("wizard-") + lang + "-" + std::to_string(step));
+            Shot(std::string("wizard-") + lang + "-" + std::to_string(step));
         }
     }
 }
@@ -49,7 +45,7 @@ TEST_F(GalleryTest, AccountSignedIn) {
     for (const char* lang : kLangs) {
         Lang(lang);
         shell->Push(std::make_unique<AccountScreen>(), false);
-        Picture(std::string("account-") + lang);
+        Shot(std::string("account-") + lang);
         shell->Pop();
         d.Seconds(0.5);
     }
@@ -61,7 +57,7 @@ TEST_F(TallGalleryTest, Settings) {
     for (const char* lang : kLangs) {
         Lang(lang);
         shell->Push(std::make_unique<SettingsScreen>(), false);
-        Picture(std::string("settings-") + lang);
+        Shot(std::string("settings-") + lang);
         shell->Pop();
         d.Seconds(0.5);
     }

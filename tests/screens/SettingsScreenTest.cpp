@@ -25,8 +25,7 @@ struct SettingsTest : AppTest {
     }
     // Settings over the today tab, in a language.
     void Open(const std::string& lang) {
-        App::SaveSettings([&](Core::SettingsV& s) { s.SetLang(lang); });
-        App::ApplyLook();
+        Lang(lang);
         shell->ShowHome();
         shell->Push(std::make_unique<SettingsScreen>(), false);
         d.Frames(2);
@@ -145,10 +144,10 @@ std::string Read(const std::filesystem::path& p) {
 TEST_F(SettingsTest, TheBackupIsNamedByTheAppDayAndHoldsEveryRecord) {
     App::Engine().Save(App::Engine().NewDoc("task", "t"));
     d.Frames(2);
-    // 02:30 on 2 June is still 1 June's app day (it begins at 04:00).
-    now = (std::int64_t{19876} * 1440 + 150) * 60000;
+    // 02:30 UTC on 11 March is still 10 March's app day (it begins at 04:00) on this UTC machine.
+    now = (std::int64_t{20523} * 1440 + 150) * 60000;
     Tap("Save a backup");
-    std::filesystem::path file = folder / "backups" / "tavrel-2024-06-01.json";
+    std::filesystem::path file = std::filesystem::path(root) / "plugin" / "tavrel-2026-03-10.json";
     ASSERT_TRUE(std::filesystem::exists(file));
     Core::MapPtr backup = Core::Json::ParseObject(Read(file));
     ASSERT_NE(backup, nullptr);
@@ -161,21 +160,24 @@ TEST_F(SettingsTest, TheBackupIsNamedByTheAppDayAndHoldsEveryRecord) {
     }
     EXPECT_EQ(tasks, 1);
     EXPECT_EQ(settings, 1);
-    EXPECT_NE(d.FindText("Backup saved: " + file.string()), nullptr);
+    EXPECT_TRUE(ToastShows("Backup saved: " + file.string()));
 
     // A second export on the same day writes the same file again.
     now += 3600000;
     d.Seconds(3);
     Tap("Save a backup");
     EXPECT_EQ(J::Long(Core::Json::ParseObject(Read(file)), "exportedAt"), now);
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder / "backups"), {}), 1);
+    int backups = 0;
+    for (const auto& e : std::filesystem::directory_iterator(file.parent_path()))
+        backups += e.path().filename().string().starts_with("tavrel-");
+    EXPECT_EQ(backups, 1);
 }
 
 TEST_F(SettingsTest, AFailedExportSaysSo) {
     Platform::JavaBridge::Reset();  // no plugin answers
     Native::Reset();
     Tap("Save a backup");
-    EXPECT_NE(d.FindText("Something went wrong"), nullptr);
+    EXPECT_TRUE(ToastShows("Something went wrong"));
 }
 
 TEST_F(SettingsTest, TheAccountButtonOpensTheAccount) {

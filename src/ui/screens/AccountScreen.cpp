@@ -76,6 +76,8 @@ void AccountScreen::Build(Object* body) {
 }
 
 void AccountScreen::Build(Object* c, bool full) {
+    // Everything the card shows is the service client's, which lives with the host.
+    if (!App::I()) return;
     Sync* sync = &App::SyncService();
     Object* card = &UIX::Card(c, 16, 10, Theme::Card, true)->Owner();
     UIX::Label(card, Loc::T("acc.lede"), 13.5f, Theme::Muted);

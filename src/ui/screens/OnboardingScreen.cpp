@@ -74,6 +74,7 @@ void OnboardingScreen::Language(Object* parent) {
 }
 
 void OnboardingScreen::OnShow() {
+    if (!App::I()) return;
     SettingsV s = App::Settings();
     name_ = s.Name();
     vessa_ = s.VessaEnabled();
@@ -96,6 +97,8 @@ void OnboardingScreen::Go(int step) {
 void OnboardingScreen::Again() { Redraw(); }
 
 void OnboardingScreen::Build(Object* body) {
+    // The choices are the settings record's, which lives with the host.
+    if (!App::I()) return;
     if (App::Settings().Onboarded()) {
         Leave(true);
         return;

@@ -150,6 +150,7 @@ void SettingsScreen::Export() {
 void SettingsScreen::Build(Object* body) {
     Header(body, Loc::T("set.title"), true);
     Object* column = &Body(body, true, 12)->Owner();
+    if (!App::I()) return;  // the record lives with the host
     SettingsV s = App::Settings();
     Profile(column, s);
     Day(column, s);

@@ -5,13 +5,13 @@
 
 namespace Tavrel::UI {
 
-// What the screens do to a text the user typed before it is stored or compared.
+// What a text prompt answers, made ready to store.
 class Typed {
 public:
-    // Without white space (ASCII and the no-break and ideographic spaces) at either end.
+    // Without the white space at either end, Unicode spaces included (the phone's keyboards type
+    // no-break and ideographic spaces too).
     static std::string Trim(std::string_view text);
-    // Trimmed and with Latin capitals made small: the key two titles are compared by.
-    static std::string Key(std::string_view text);
+    static bool Blank(std::string_view text) { return Trim(text).empty(); }
 };
 
 }  // namespace Tavrel::UI
