@@ -15,6 +15,19 @@ const char* const kLangs[] = {"fa", "en", "ja"};
 
 struct GalleryTest : AppTest {
     explicit GalleryTest(int height = 900) : AppTest(height) {}
+
+    // The screen S over the today tab in each language, as name-LANG.
+    template <class S>
+    void EachLanguage(const std::string& name) {
+        shell->ShowHome();
+        for (const char* lang : kLangs) {
+            Lang(lang);
+            shell->Push(std::make_unique<S>(), false);
+            Shot(name + "-" + lang);
+            shell->Pop();
+            d.Seconds(0.5);
+        }
+    }
 };
 
 // Settings shown whole, on a screen taller than a phone's.
@@ -41,26 +54,12 @@ TEST_F(GalleryTest, AccountSignedIn) {
     Service().Status = Sync::State::Approved;
     Service().Email = "ann@tavrel.test";
     Service().LastSyncAt = now - 5 * 60000;
-    shell->ShowHome();
-    for (const char* lang : kLangs) {
-        Lang(lang);
-        shell->Push(std::make_unique<AccountScreen>(), false);
-        Shot(std::string("account-") + lang);
-        shell->Pop();
-        d.Seconds(0.5);
-    }
+    EachLanguage<AccountScreen>("account");
 }
 
 TEST_F(TallGalleryTest, Settings) {
     App::SaveSettings([](Core::SettingsV& s) { s.SetName("Sara"); });
-    shell->ShowHome();
-    for (const char* lang : kLangs) {
-        Lang(lang);
-        shell->Push(std::make_unique<SettingsScreen>(), false);
-        Shot(std::string("settings-") + lang);
-        shell->Pop();
-        d.Seconds(0.5);
-    }
+    EachLanguage<SettingsScreen>("settings");
 }
 
 }  // namespace
