@@ -406,5 +406,46 @@ TEST_F(VessaTest, SeveralTrackersShowChipsAndAStaleSelectionFallsBackToTheFirst)
     EXPECT_EQ(VessaScreen::_selected, "q_a");
 }
 
+TEST_F(VessaTest, TheEditorsStartNeverLiesAheadAndDeletingAsksFirst) {
+    Quit("q_a", "Sugar", now - 2 * 3600000);  // 07:00 today: the date picker opens on June
+    Open();
+    ASSERT_TRUE(RevealText(Loc::T("edit")));
+    Frames(40);
+    struct Case {
+        const char* Name;
+        int Day;   // index of June's day cells
+        int Hour;  // hour cell; the minute stays that of the start shown
+        std::int64_t Start;
+    };
+    const Case cases[] = {
+        {"June 5 is ahead: now", 4, 9, June1(9 * 60 + 1)},
+        {"June 1, 07:01", 0, 7, June1(7 * 60 + 1)},  // the minute of 09:01 stays
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        now += 60000;  // the picker's minute is the start's, not the clock's
+        ASSERT_TRUE(Reveal(*Boxes(Screen()).at(1)));
+        Frames(30);
+        ASSERT_TRUE(Reveal(*All(SheetPanel(), "D").at(static_cast<std::size_t>(c.Day))));
+        Frames(30);
+        ASSERT_TRUE(Reveal(*All(SheetPanel(), "H").at(static_cast<std::size_t>(c.Hour))));
+        ASSERT_TRUE(RevealText(Loc::T("ok")));
+        Frames(30);
+        EXPECT_EQ(Editor()->Draft().Start(), c.Start);
+        EXPECT_EQ(Text(Boxes(Screen()).at(1)->Find("Text")), Loc::DateTime(c.Start, App::Clock()));
+    }
+    EXPECT_EQ(Core::QuitV(App::Db().Get("quit", "q_a")).Start(), June1(7 * 60));  // not yet saved
+
+    ASSERT_TRUE(RevealText(Loc::T("delete")));
+    Frames(30);
+    EXPECT_EQ(Text(In(SheetPanel(), Loc::T("confirmDeleteText", "name", "Sugar"))),
+              Loc::T("confirmDeleteText", "name", "Sugar"));
+    ASSERT_TRUE(Reveal(*In(SheetPanel(), Loc::T("delete"))));
+    Frames(40);
+    EXPECT_EQ(shell->Depth(), 1);
+    EXPECT_TRUE(App::Db().Get("quit", "q_a")->Deleted);
+    EXPECT_EQ(All(Screen(), "Welcome").size(), 1u);
+}
+
 }  // namespace
 }  // namespace Tavrel::UI

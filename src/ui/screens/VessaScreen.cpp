@@ -39,11 +39,13 @@ std::string Block(int b) { return Loc::DigitsOnly(std::to_string(4 * b) + "\u201
 }  // namespace
 
 void VessaScreen::Build(Object* body) {
-    if (App::Engine().MigrateQuits(Loc::T("q.legacyTitle"))) App::MarkChanged();
+    // Before the host runs there are no records to show.
+    if (App::I() && App::Engine().MigrateQuits(Loc::T("q.legacyTitle"))) App::MarkChanged();
     auto* head = Header(body, Loc::T("q.title"), false);
     UIX::Button(O(head), Loc::T("q.new"), [] { NewQuit(std::nullopt, std::nullopt); }, BtnStyle::Primary, "plus", 38,
                 14);
     Object* column = O(Body(body, true, 12));
+    if (!App::I()) return;
 
     std::vector<Core::QuitV> quits = Core::Quits::All(App::Db(), false);
     if (quits.empty()) {
@@ -307,7 +309,7 @@ void VessaScreen::Edit(const Core::QuitV& quit, const std::function<void(Core::Q
 }
 
 void VessaScreen::NewQuit(const std::optional<std::string>& title, const std::optional<std::string>& icon) {
-    if (Shell::I) Shell::I->Push(std::make_unique<QuitEditor>(std::nullopt, title, icon), true);
+    if (Shell::I && App::I()) Shell::I->Push(std::make_unique<QuitEditor>(std::nullopt, title, icon), true);
 }
 
 }  // namespace Tavrel::UI
