@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "AppFixture.h"
+#include "VessaFixture.h"
 #include "core/BonusV.h"
 #include "core/Json.h"
 #include "core/QuitV.h"
@@ -20,15 +20,7 @@ namespace {
 using namespace Platform;
 using Core::Loc;
 
-struct VessaTest : AppTest {
-    void SetUp() override {
-        AppTest::SetUp();
-        VessaScreen::_selected.reset();
-    }
-    void TearDown() override {
-        VessaScreen::_selected.reset();
-        AppTest::TearDown();
-    }
+struct VessaTab : VessaTest {
     // The tab, with the milestones already reached granted beforehand, so that no celebration
     // covers it.
     void Open() {
@@ -50,12 +42,12 @@ struct VessaTest : AppTest {
     // A tracker whose streak began at start (Unix ms).
     Core::QuitV Quit(const std::string& id, const std::string& title, std::int64_t start,
                      const std::string& more = "") {
-        return Core::QuitV(Put("quit", id,
+        return Core::QuitV(Store("quit", id,
                                R"({"title":")" + title + R"(","start":)" + std::to_string(start) +
                                    R"(,"discreet":false)" + more + "}"));
     }
     void Slip(const std::string& quitId, std::int64_t at, const std::string& trigger = "") {
-        Put("slip", "s_" + std::to_string(at), R"({"quitId":")" + quitId + R"(","at":)" + std::to_string(at) +
+        Store("slip", "s_" + std::to_string(at), R"({"quitId":")" + quitId + R"(","at":)" + std::to_string(at) +
                                                     R"(,"trigger":")" + trigger + R"("})");
     }
     std::vector<std::string> Bonuses() const {
@@ -72,8 +64,8 @@ struct VessaTest : AppTest {
     }
 };
 
-TEST_F(VessaTest, WithoutTrackersOnlyTheWelcomeShowsAndAnExampleOpensAFilledEditor) {
-    Put("quit", "q_old", R"({"title":"Old","archived":true})");
+TEST_F(VessaTab, WithoutTrackersOnlyTheWelcomeShowsAndAnExampleOpensAFilledEditor) {
+    Store("quit", "q_old", R"({"title":"Old","archived":true})");
     Open();
     ASSERT_NE(Vessa(), nullptr);
     EXPECT_EQ(All(Screen(), "Welcome").size(), 1u);  // archived trackers alone count as none
@@ -108,21 +100,21 @@ TEST_F(VessaTest, WithoutTrackersOnlyTheWelcomeShowsAndAnExampleOpensAFilledEdit
     EXPECT_TRUE(Has(Screen(), Loc::T("q.ex.sugar")));
 }
 
-TEST_F(VessaTest, TheCustomButtonOpensAnEmptyNameAndABlankNameIsRefused) {
+TEST_F(VessaTab, TheCustomButtonOpensAnEmptyNameAndABlankNameIsRefused) {
     Open();
     ASSERT_TRUE(RevealText(Loc::T("q.custom")));
     Frames(40);
     ASSERT_NE(Editor(), nullptr);
     EXPECT_EQ(Editor()->Draft().Title(), "");
     EXPECT_EQ(Editor()->Draft().Icon(), "shield-check");
-    Answer("   ");
+    plugin->ScriptPrompt("   ");
     ASSERT_TRUE(Reveal(*Boxes(Screen()).at(0)));
     Deliver();
     ASSERT_TRUE(RevealText(Loc::T("save")));
     Frames(5);
     EXPECT_NE(Editor(), nullptr);  // still open
     EXPECT_TRUE(Core::Quits::All(App::Db(), true).empty());
-    Answer("  Late snacks ");
+    plugin->ScriptPrompt("  Late snacks ");
     ASSERT_TRUE(Reveal(*Boxes(Screen()).at(0)));
     Deliver();
     EXPECT_EQ(Editor()->Draft().Title(), "Late snacks");
@@ -132,7 +124,7 @@ TEST_F(VessaTest, TheCustomButtonOpensAnEmptyNameAndABlankNameIsRefused) {
     EXPECT_EQ(App::Db().Get("quit", id), nullptr);  // back discards the copy
 }
 
-TEST_F(VessaTest, TypedCostsAreStoredAsFiniteNumbers) {
+TEST_F(VessaTab, TypedCostsAreStoredAsFiniteNumbers) {
     struct Case {
         const char* Typed;
         double Cost;
@@ -149,7 +141,7 @@ TEST_F(VessaTest, TypedCostsAreStoredAsFiniteNumbers) {
     Frames(3);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Typed);
-        Answer(c.Typed);
+        plugin->ScriptPrompt(c.Typed);
         ASSERT_TRUE(Reveal(*Boxes(Screen()).at(2)));
         Deliver();
         EXPECT_EQ(Editor()->Draft().CostPerDay(), c.Cost);
@@ -164,7 +156,7 @@ TEST_F(VessaTest, TypedCostsAreStoredAsFiniteNumbers) {
     EXPECT_NE(json.find(R"("costPerDay":0)"), std::string::npos) << json;
 }
 
-TEST_F(VessaTest, AStreakShowsItsDaysClockMilestoneAndSavings) {
+TEST_F(VessaTab, AStreakShowsItsDaysClockMilestoneAndSavings) {
     // 12 days, 3 h 25 min 10 s ago.
     std::int64_t start = now - 12 * kDay - (3 * 3600 + 25 * 60 + 10) * 1000;
     Quit("q_a", "Smoking", start, R"(,"costPerDay":2.5,"currency":"$","minutesPerDay":30,"goalDays":30)");
@@ -187,9 +179,9 @@ TEST_F(VessaTest, AStreakShowsItsDaysClockMilestoneAndSavings) {
     EXPECT_EQ(Bonuses(), once);
 }
 
-TEST_F(VessaTest, AFreshTrackerWithoutCostsShowsFourTilesAndNoClock) {
+TEST_F(VessaTab, AFreshTrackerWithoutCostsShowsFourTilesAndNoClock) {
     App::SaveSettings([](Core::SettingsV& s) { s.SetStartedAt(0); });
-    Put("quit", "q_a", R"({"title":"Gaming"})");
+    Store("quit", "q_a", R"({"title":"Gaming"})");
     Open();
     Frames(60);
     EXPECT_EQ(All(Screen(), "Stat").size(), 4u);
@@ -198,7 +190,7 @@ TEST_F(VessaTest, AFreshTrackerWithoutCostsShowsFourTilesAndNoClock) {
     for (Object* cell : All(Screen(), "D")) EXPECT_EQ(cell->Get<Image>()->Color.A, 0);  // nothing tracked
 }
 
-TEST_F(VessaTest, TheUrgeSheetLogsItsIntensityAndNoteAndShowsTheReason) {
+TEST_F(VessaTab, TheUrgeSheetLogsItsIntensityAndNoteAndShowsTheReason) {
     Quit("q_a", "Sugar", now - 2 * kDay, R"(,"why":"For my teeth")");
     Open();
     ASSERT_TRUE(RevealText(Loc::T("vessa.urge")));
@@ -217,8 +209,8 @@ TEST_F(VessaTest, TheUrgeSheetLogsItsIntensityAndNoteAndShowsTheReason) {
     ASSERT_TRUE(RevealText(Loc::T("vessa.urge")));
     Frames(30);
     panel = SheetPanel();
-    ASSERT_TRUE(Reveal(*In(panel, "4")));
-    Answer("A long evening");
+    ASSERT_TRUE(Reveal(*TextIn(panel, "4")));
+    plugin->ScriptPrompt("A long evening");
     ASSERT_TRUE(Reveal(*Boxes(panel).at(0)));
     Deliver();
     EXPECT_EQ(Text(Boxes(panel).at(0)->Find("Text")), Loc::T("sos.note"));  // the prompt stays
@@ -230,7 +222,7 @@ TEST_F(VessaTest, TheUrgeSheetLogsItsIntensityAndNoteAndShowsTheReason) {
     EXPECT_EQ(urges[1].Note(), "A long evening");
 }
 
-TEST_F(VessaTest, AnUrgeForAMissingTrackerHasNoReasonAndIsStillLogged) {
+TEST_F(VessaTab, AnUrgeForAMissingTrackerHasNoReasonAndIsStillLogged) {
     Open();
     VessaScreen::Sos("q_gone");
     Frames(30);
@@ -240,7 +232,7 @@ TEST_F(VessaTest, AnUrgeForAMissingTrackerHasNoReasonAndIsStillLogged) {
     EXPECT_EQ(Core::Quits::UrgesOf(App::Db(), "q_gone").size(), 1u);
 }
 
-TEST_F(VessaTest, TheBreathingCircleFollowsTheCycleWithItsWordsAndVibrations) {
+TEST_F(VessaTab, TheBreathingCircleFollowsTheCycleWithItsWordsAndVibrations) {
     Open();
     VessaScreen::Sos("q_a");
     Object* breath = All(shell->Overlay, "Breathe").at(0);
@@ -268,7 +260,7 @@ TEST_F(VessaTest, TheBreathingCircleFollowsTheCycleWithItsWordsAndVibrations) {
     EXPECT_EQ(lengths, (std::vector<std::int64_t>{25, 10, 25, 25}));
 }
 
-TEST_F(VessaTest, ASlipIsLoggedWithAndWithoutATrigger) {
+TEST_F(VessaTab, ASlipIsLoggedWithAndWithoutATrigger) {
     Quit("q_a", "Sugar", now - 5 * kDay);
     Open();
     ASSERT_TRUE(RevealText(Loc::T("q.reset")));
@@ -290,7 +282,7 @@ TEST_F(VessaTest, ASlipIsLoggedWithAndWithoutATrigger) {
     ASSERT_TRUE(RevealText(Loc::T("trig.stress")));
     Frames(30);
     EXPECT_EQ(Text(Boxes(panel).at(0)->Find("Text")), Loc::T("trig.stress"));
-    Answer("After the meeting");
+    plugin->ScriptPrompt("After the meeting");
     ASSERT_TRUE(Reveal(*Boxes(panel).at(1)));
     Deliver();
     EXPECT_EQ(Text(Boxes(panel).at(1)->Find("Text")), "After the meeting");
@@ -302,7 +294,7 @@ TEST_F(VessaTest, ASlipIsLoggedWithAndWithoutATrigger) {
     EXPECT_EQ(slips[1].Note(), "After the meeting");
 }
 
-TEST_F(VessaTest, AnEarlierSlipInTheFutureIsLoggedNowAndAPastOneAtItsTime) {
+TEST_F(VessaTab, AnEarlierSlipInTheFutureIsLoggedNowAndAPastOneAtItsTime) {
     Quit("q_a", "Sugar", now - 5 * kDay);
     Open();
     struct Case {
@@ -341,7 +333,7 @@ TEST_F(VessaTest, AnEarlierSlipInTheFutureIsLoggedNowAndAPastOneAtItsTime) {
     }
 }
 
-TEST_F(VessaTest, SlipsTintTheCalendarAndTheListDeletesAfterAsking) {
+TEST_F(VessaTab, SlipsTintTheCalendarAndTheListDeletesAfterAsking) {
     // Tracked since May 25, 10:00; slips on May 28 and May 30 (UTC, before the 04:00 day start
     // only for the first), so the streak runs from May 30.
     Quit("q_a", "Sugar", June1(10 * 60) - 7 * kDay);
@@ -384,7 +376,7 @@ TEST_F(VessaTest, SlipsTintTheCalendarAndTheListDeletesAfterAsking) {
     EXPECT_EQ(slips[0].Trigger(), "");
 }
 
-TEST_F(VessaTest, SeveralTrackersShowChipsAndAStaleSelectionFallsBackToTheFirst) {
+TEST_F(VessaTab, SeveralTrackersShowChipsAndAStaleSelectionFallsBackToTheFirst) {
     Quit("q_a", "Sugar", now - kDay, R"(,"order":0)");
     Quit("q_b", "Phone", now - 3 * kDay, R"(,"order":1,"color":"#B38CFF")");
     VessaScreen::_selected = "q_deleted";
@@ -406,7 +398,7 @@ TEST_F(VessaTest, SeveralTrackersShowChipsAndAStaleSelectionFallsBackToTheFirst)
     EXPECT_EQ(VessaScreen::_selected, "q_a");
 }
 
-TEST_F(VessaTest, TheEditorsStartNeverLiesAheadAndDeletingAsksFirst) {
+TEST_F(VessaTab, TheEditorsStartNeverLiesAheadAndDeletingAsksFirst) {
     Quit("q_a", "Sugar", now - 2 * 3600000);  // 07:00 today: the date picker opens on June
     Open();
     ASSERT_TRUE(RevealText(Loc::T("edit")));
@@ -438,9 +430,9 @@ TEST_F(VessaTest, TheEditorsStartNeverLiesAheadAndDeletingAsksFirst) {
 
     ASSERT_TRUE(RevealText(Loc::T("delete")));
     Frames(30);
-    EXPECT_EQ(Text(In(SheetPanel(), Loc::T("confirmDeleteText", "name", "Sugar"))),
+    EXPECT_EQ(Text(TextIn(SheetPanel(), Loc::T("confirmDeleteText", "name", "Sugar"))),
               Loc::T("confirmDeleteText", "name", "Sugar"));
-    ASSERT_TRUE(Reveal(*In(SheetPanel(), Loc::T("delete"))));
+    ASSERT_TRUE(Reveal(*TextIn(SheetPanel(), Loc::T("delete"))));
     Frames(40);
     EXPECT_EQ(shell->Depth(), 1);
     EXPECT_TRUE(App::Db().Get("quit", "q_a")->Deleted);

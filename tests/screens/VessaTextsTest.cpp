@@ -108,6 +108,7 @@ TEST(VessaTexts, LatinTrimsAndTurnsDigitsAndSeparatorsIntoAscii) {
     EXPECT_EQ(QuitEditor::Latin("٣,٥"), "3.5");
     EXPECT_EQ(QuitEditor::Latin("۰۹٫۵"), "09.5");
     EXPECT_EQ(QuitEditor::Latin("abc ریال"), "abc ریال");  // other letters pass through
+    EXPECT_EQ(QuitEditor::Latin("\u00A0۵\u3000"), "5");  // the keyboards' own spaces
     EXPECT_EQ(QuitEditor::Latin(""), "");
 }
 

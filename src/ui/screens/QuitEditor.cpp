@@ -18,6 +18,7 @@
 #include "ui/Theme.h"
 #include "ui/Toast.h"
 #include "ui/UIX.h"
+#include "ui/screens/Typed.h"
 #include "ui/screens/VessaScreen.h"
 
 namespace Tavrel::UI {
@@ -28,14 +29,6 @@ using Core::Loc;
 namespace {
 
 Object* O(Component* c) { return &c->Owner(); }
-
-bool Space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
-
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && Space(s.front())) s.remove_prefix(1);
-    while (!s.empty() && Space(s.back())) s.remove_suffix(1);
-    return s;
-}
 
 // Invariant "0.##".
 std::string Plain(double v) {
@@ -67,7 +60,7 @@ QuitEditor::QuitEditor(const std::optional<Core::QuitV>& existing, const std::op
 
 std::string QuitEditor::Latin(std::string_view text) {
     std::string out;
-    std::string_view s = Trim(text);
+    std::string s = Typed::Trim(text);
     for (std::size_t i = 0; i < s.size(); ++i) {
         unsigned char a = static_cast<unsigned char>(s[i]);
         if (a == ',') {
@@ -100,7 +93,7 @@ std::string QuitEditor::Latin(std::string_view text) {
 
 double QuitEditor::ParseCost(std::string_view text) {
     std::string latin = Latin(text);
-    std::string_view s = Trim(latin);
+    std::string_view s = latin;
     bool negative = false;
     if (!s.empty() && (s.front() == '+' || s.front() == '-')) {
         negative = s.front() == '-';
@@ -125,7 +118,7 @@ void QuitEditor::Build(Object* body) {
     name->SetName("Name");
     UIX::Field(name, Loc::T("q.what"), q_.Title(), [this] {
         Modal::AskText(Loc::T("q.whatPrompt"), q_.Title(), [this](std::string text) {
-            q_.SetTitle(std::string(Trim(text)));
+            q_.SetTitle(Typed::Trim(text));
             Redraw();
         }, Loc::T("q.whatHint"), false, MaxTitle);
     }, "pen-line");
@@ -166,7 +159,7 @@ void QuitEditor::Build(Object* body) {
     }, "coins");
     UIX::Field(worth, Loc::T("q.currency"), q_.Currency().empty() ? "\u2014" : q_.Currency(), [this] {
         Modal::AskText(Loc::T("q.currency"), q_.Currency(), [this](std::string text) {
-            q_.SetCurrency(std::string(Trim(text)));
+            q_.SetCurrency(Typed::Trim(text));
             Redraw();
         }, Loc::T("q.currencyHint"), false, MaxCurrency);
     }, "tag");
@@ -217,7 +210,7 @@ void QuitEditor::PickStart() {
 }
 
 void QuitEditor::Save() {
-    if (Trim(q_.Title()).empty()) {
+    if (Typed::Blank(q_.Title())) {
         Toast::Show(Loc::T("q.needName"), "info", Theme::Warn);
         return;
     }
