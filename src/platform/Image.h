@@ -12,11 +12,12 @@ namespace Tavrel::Platform {
 
 // Draws a sprite, tinted by Color, into the element's rectangle; without a sprite, the colour.
 // Sliced keeps the sprite's borders at their size (pixels per unit times the multiplier) and
-// stretches the rest; Filled draws a radial share (FillAmount) starting at the top, clockwise or
-// not. Preferred size: the sprite's size in units, or for sliced images its borders.
+// stretches the rest; Filled draws a share (FillAmount): radial, starting at the top, clockwise or
+// not, or vertical, rising from the bottom. Preferred size: the sprite's size in units, or for sliced images its borders.
 class Image : public Graphic, public LayoutSource {
 public:
     enum class Type { Simple, Sliced, Filled };
+    enum class FillMethod { Radial, Vertical };
 
     std::shared_ptr<Platform::Sprite> Sprite;
     Platform::Image::Type Kind = Type::Simple;
@@ -25,6 +26,7 @@ public:
     float PixelsPerUnitMultiplier = 1;
     float FillAmount = 1;
     bool FillClockwise = true;
+    FillMethod Fill = FillMethod::Radial;
 
     void Draw(const DrawContext& ctx) const override;
     float MinSize(int) const override { return 0; }
@@ -32,6 +34,8 @@ public:
 
     // The region of the rectangle that a radial fill covers (a polygon; empty for none).
     static std::vector<Vec2> RadialPolygon(const Rect& r, float amount, bool clockwise);
+    // The lower share of the rectangle (y grows upwards).
+    static std::vector<Vec2> VerticalPolygon(const Rect& r, float amount);
 
 private:
     Rect Fitted(const Rect& r) const;
