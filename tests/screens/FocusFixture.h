@@ -1,0 +1,205 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/App.h"
+#include "app/Native.h"
+#include "app/Sync.h"
+#include "core/Db.h"
+#include "core/Doc.h"
+#include "core/Json.h"
+#include "core/Kinds.h"
+#include "core/SettingsV.h"
+#include "loc/Loc.h"
+#include "platform/Browser.h"
+#include "platform/DesktopPlugin.h"
+#include "platform/Driver.h"
+#include "platform/Fonts.h"
+#include "platform/Image.h"
+#include "platform/JavaBridge.h"
+#include "platform/Prefs.h"
+#include "platform/Label.h"
+#include "platform/Resources.h"
+#include "platform/Scene.h"
+#include "rules/Engine.h"
+#include "service/LiveRoutes.h"
+#include "service/LocalService.h"
+#include "ui/Art.h"
+#include "ui/Links.h"
+#include "ui/Shell.h"
+#include "ui/Theme.h"
+#include "ui/UIX.h"
+#include "ui/screens/FocusRunScreen.h"
+#include "ui/screens/FocusScreen.h"
+#include "ui/screens/Screens.h"
+
+namespace Tavrel::UI {
+
+// The real app on a headless 420 x 900 screen at 100 frames a second, on manual time (Unix ms in
+// `now`), over a temporary data folder, with the desktop plugin and the stand-in service on this
+// machine; the browser only records what it is asked to open.
+struct FocusTest : ::testing::Test {
+    static constexpr std::int64_t kStart = 1717243200000;  // 2024-06-01 12:00 UTC, a Saturday
+
+    Platform::Driver d{420, 900, 100};
+    std::int64_t now = kStart;
+    std::string root;
+    std::shared_ptr<Platform::DesktopPlugin> plugin;
+    Service::LocalService service;
+    Service::LiveRoutes live{service};
+    std::vector<std::string> opened;
+    Shell* shell = nullptr;
+
+    static std::shared_ptr<Platform::Resources> Staged() {
+        static auto res = std::make_shared<Platform::Resources>(TAVREL_ASSETS_DIR);
+        return res;
+    }
+
+    void SetUp() override {
+        Theme::Apply(false);
+        if (Art::Source() != Staged().get()) {
+            Art::Use(Staged());
+            UIX::Forget();
+        }
+        if (!Platform::FontAsset::Default()) Platform::Fonts::Load(*Staged());
+        Platform::JavaBridge::Reset();
+        Native::Reset();
+        char pattern[] = "/tmp/tavrel-focus-XXXXXX";
+        root = mkdtemp(pattern);
+        Platform::DesktopPlugin::Options o;
+        o.DataFolder = root + "/plugin";
+        o.TempFolder = root + "/tmp";
+        std::filesystem::create_directories(o.DataFolder);
+        plugin = Platform::DesktopPlugin::Install(std::string(Native::Class), std::move(o));
+        ASSERT_TRUE(service.Start());
+        Sync::UseSite(service.Site());
+        Platform::Browser::SetOpener([this](const std::string& url) {
+            opened.push_back(url);
+            return true;
+        });
+        Links::Reset();
+        Screens::Install();
+        FocusScreen::LiveCount = -1;
+        FocusScreen::LiveAt = -999;
+        FocusRunScreen::RoomCount = -1;
+        FocusRunScreen::EndAt = 0;
+
+        App::Options options;
+        options.DataFolder = root + "/data";
+        options.NowMs = [this] { return now; };
+        options.Resources = Staged();
+        App::Boot(d.Scene(), std::move(options));
+        ASSERT_NE(App::I(), nullptr);
+        shell = Shell::Create(&App::I()->Owner());
+        App::SaveSettings([](Core::SettingsV& s) { s.SetOnboarded(true); });
+        Lang("en");
+        d.Frames(2);
+    }
+
+    void TearDown() override {
+        if (App::I()) App::I()->Owner().Destroy();
+        d.Frames(1);
+        Links::Reset();
+        Platform::Browser::SetOpener(nullptr);
+        Sync::UseSite("");
+        service.Stop();
+        Native::Reset();
+        Platform::JavaBridge::Reset();
+        std::filesystem::remove_all(root);
+        Core::Loc::Lang = "fa";
+        Theme::Apply(false);
+    }
+
+    void Lang(const std::string& lang) {
+        App::SaveSettings([lang](Core::SettingsV& s) { s.SetLang(lang); });
+    }
+    void OpenTab() {
+        shell->SwitchTab("focus");
+        d.Frames(2);
+    }
+    FocusScreen* Tab() const { return dynamic_cast<FocusScreen*>(shell->Top()); }
+    FocusRunScreen* Run() const { return dynamic_cast<FocusRunScreen*>(shell->Top()); }
+
+    // A session stored as it would be after it ran: started at `at`, ended with that status.
+    Core::FocusV Stored(std::int64_t at, std::string_view status, std::string building = "house", int minutes = 25) {
+        auto doc = std::make_shared<Core::Doc>(std::string(Core::Kinds::Focus), "f_" + std::to_string(at));
+        Core::FocusV f(doc);
+        f.SetStartedAt(at);
+        f.SetMinutes(minutes);
+        f.SetStatus(status);
+        f.SetBuilding(building);
+        App::Db().Put(doc, now);
+        return f;
+    }
+    Core::FocusV Session(const std::string& id) const {
+        return Core::FocusV(App::Db().Get(std::string(Core::Kinds::Focus), id));
+    }
+    // Starts a session and shows its run screen, as the go button does.
+    FocusRunScreen* StartRun(int minutes = 25) {
+        if (shell->Depth() == 0) OpenTab();
+        Core::FocusV s = App::Engine().StartFocus(minutes, "house", "", "", "");
+        shell->Push(std::make_unique<FocusRunScreen>(s), false);
+        d.Frames(2);
+        return Run();
+    }
+    // Scrolls the content under the element far towards its end.
+    void ScrollDown(Platform::Object* under) {
+        d.Drag(*under, {0, 1500}, 10);
+        d.Frames(30);
+    }
+    // Leaves the app for ms milliseconds of wall time and comes back.
+    void Away(std::int64_t ms) {
+        d.Scene().Pause();
+        now += ms;
+        d.Scene().Resume();
+        d.Frames(2);
+    }
+
+    // Frames until the condition holds (the service answers in real time between them).
+    bool Until(const std::function<bool()>& done) {
+        for (int i = 0; i < 3000; ++i) {
+            if (done()) return true;
+            d.Frames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return done();
+    }
+    // The bodies of the live-focus requests the service got, as sent.
+    std::vector<std::string> LiveBodies(const std::string& method = "POST") const {
+        std::vector<std::string> out;
+        for (const auto& r : service.Requests())
+            if (r.Method == method && r.Path == "/Tavrel/api/app/focus/live") out.push_back(r.Body);
+        return out;
+    }
+
+    // Live descendants with that name, in tree order.
+    static std::vector<Platform::Object*> All(Platform::Object* under, std::string_view name) {
+        std::vector<Platform::Object*> out;
+        std::function<void(Platform::Object*)> walk = [&](Platform::Object* o) {
+            for (int i = 0; i < o->ChildCount(); ++i) {
+                Platform::Object* c = o->Child(i);
+                if (c->Destroyed()) continue;
+                if (c->Name() == name) out.push_back(c);
+                walk(c);
+            }
+        };
+        walk(under);
+        return out;
+    }
+    static std::string Picture(const std::string& name) {
+        std::filesystem::create_directories(TAVREL_GALLERY_DIR);
+        return std::string(TAVREL_GALLERY_DIR) + "/" + name;
+    }
+};
+
+}  // namespace Tavrel::UI
