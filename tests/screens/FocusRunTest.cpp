@@ -7,6 +7,7 @@
 #include "core/FocusStatus.h"
 #include "core/J.h"
 #include "rules/City.h"
+#include "ui/Companion.h"
 #include "ui/Confetti.h"
 #include "ui/Modal.h"
 #include "ui/screens/FocusTick.h"
@@ -18,6 +19,13 @@ using namespace Platform;
 using Core::FocusStatus;
 
 std::string Why(const Core::FocusV& f) { return Core::J::Str(f.D->Data, "why"); }
+
+// The bits of each confetti burst on the effects layer.
+std::vector<int> Bursts() {
+    std::vector<int> out;
+    for (Object* o : FocusTest::All(Shell::I->FxLayer, "Confetti")) out.push_back(static_cast<int>(o->Get<Confetti>()->Bits().size()));
+    return out;
+}
 
 int ConfettiBits() {
     int n = 0;
@@ -91,6 +99,7 @@ TEST_F(FocusRun, StrictModeFailsAfterMoreThanFifteenSecondsAway) {
             EXPECT_EQ(f.Status(), FocusStatus::Failed);
             EXPECT_EQ(Why(f), "left");
             EXPECT_NE(d.FindText("You left the app — the building fell."), nullptr);
+            EXPECT_EQ(Companion::LastLine(), "focus_fail");
             EXPECT_EQ(Run(), nullptr);
             EXPECT_EQ(LiveBodies().back(), R"({"state":"end","done":false})");
         } else {
@@ -125,7 +134,10 @@ TEST_F(FocusRun, FinishingBuildsTheBuildingCelebratesAndTellsTheService) {
     EXPECT_EQ(Run(), nullptr);
     EXPECT_EQ(FocusRunScreen::EndAt, 0);
     EXPECT_TRUE(LevelSoundPlayed());
-    EXPECT_EQ(ConfettiBits(), 60);
+    // The screen's own burst of 60 comes first; the presenter's "focusDone" adds its own.
+    ASSERT_FALSE(Bursts().empty());
+    EXPECT_EQ(Bursts()[0], 60);
+    EXPECT_NE(d.FindText("House built! (+50 min)"), nullptr);  // the presenter had the reactions
     ASSERT_TRUE(Until([&] { return !LiveBodies().empty(); }));
     EXPECT_EQ(LiveBodies().back(), R"({"state":"end","done":true})");
     EXPECT_EQ(LiveBodies().size(), 1u);  // never sent twice

@@ -148,3 +148,48 @@ TEST_F(FocusTest, TheStrictSwitchAndTheThemeChooserStoreTheSettings) {
 
 }  // namespace
 }  // namespace Tavrel::UI
+
+namespace Tavrel::UI {
+namespace {
+
+// Signed in to the stand-in service with an approved account that has a public profile.
+struct FocusLive : FocusTest {
+    void SetUp() override {
+        FocusTest::SetUp();
+        service.AddAccount({"ann@tavrel.test", "Ann", "approved", Core::Json::ParseObject(R"({"username":"Ann"})"), ""});
+        Sync& sync = App::SyncService();
+        sync.StartSignIn();
+        ASSERT_FALSE(opened.empty());
+        sync.HandleDeepLink(service.SignIn(opened.back(), "ann@tavrel.test"));
+        ASSERT_TRUE(Until([&] { return sync.Status == Sync::State::Approved && sync.HasProfile(); }));
+        opened.clear();
+    }
+    int Gets() const { return static_cast<int>(LiveBodies("GET").size()); }
+};
+
+TEST_F(FocusLive, TheLiveCountIsAskedForAtMostOnceAMinuteAndShownAboveZero) {
+    OpenTab();
+    ASSERT_TRUE(Until([&] { return Gets() == 1 && FocusScreen::LiveCount == 0; }));
+    EXPECT_EQ(d.FindText("0 people are focusing right now"), nullptr);
+    // Someone else starts; rebuilds within the minute ask nothing.
+    App::SaveSettings([](Core::SettingsV& s) { s.SetCityName("Tiny town"); });
+    d.Frames(2);
+    ASSERT_NE(d.FindText("Tiny town"), nullptr);
+    EXPECT_EQ(Gets(), 1);
+    Core::MapPtr start = Core::Json::ParseObject(R"({"state":"start","minutes":25,"endsAt":0,"room":""})");
+    App::SyncService().Call("POST", "/api/app/focus/live", start, nullptr);
+    d.Seconds(61);
+    App::SaveSettings([](Core::SettingsV& s) { s.SetCityName(""); });
+    ASSERT_TRUE(Until([&] { return FocusScreen::LiveCount == 1; }));
+    d.Frames(2);
+    EXPECT_EQ(Gets(), 2);
+    EXPECT_NE(d.FindText("1 people are focusing right now"), nullptr);
+    // With a profile the city carries the user's name and its page is one tap away.
+    EXPECT_NE(d.FindText("Ann's city"), nullptr);
+    ASSERT_TRUE(d.TapText("See my city on the web"));
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], service.Site() + "/en/tavrel/city/ann");
+}
+
+}  // namespace
+}  // namespace Tavrel::UI
