@@ -178,7 +178,7 @@ TEST_F(FocusLive, TheLiveCountIsAskedForAtMostOnceAMinuteAndShownAboveZero) {
     EXPECT_EQ(Gets(), 1);
     Core::MapPtr start = Core::Json::ParseObject(R"({"state":"start","minutes":25,"endsAt":0,"room":""})");
     App::SyncService().Call("POST", "/api/app/focus/live", start, nullptr);
-    d.Seconds(61);
+    FocusScreen::LiveAt -= FocusScreen::LiveEvery + 1;  // a minute later
     App::SaveSettings([](Core::SettingsV& s) { s.SetCityName(""); });
     ASSERT_TRUE(Until([&] { return FocusScreen::LiveCount == 1; }));
     d.Frames(2);
