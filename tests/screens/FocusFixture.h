@@ -42,6 +42,7 @@
 #include "ui/screens/FocusRunScreen.h"
 #include "ui/screens/FocusScreen.h"
 #include "ui/screens/Screens.h"
+#include "../ui/ShellFixture.h"
 
 namespace Tavrel::UI {
 
@@ -60,18 +61,8 @@ struct FocusTest : ::testing::Test {
     std::vector<std::string> opened;
     Shell* shell = nullptr;
 
-    static std::shared_ptr<Platform::Resources> Staged() {
-        static auto res = std::make_shared<Platform::Resources>(TAVREL_ASSETS_DIR);
-        return res;
-    }
-
     void SetUp() override {
-        Theme::Apply(false);
-        if (Art::Source() != Staged().get()) {
-            Art::Use(Staged());
-            UIX::Forget();
-        }
-        if (!Platform::FontAsset::Default()) Platform::Fonts::Load(*Staged());
+        UiTest::Stage();
         Platform::JavaBridge::Reset();
         Native::Reset();
         char pattern[] = "/tmp/tavrel-focus-XXXXXX";
@@ -97,7 +88,7 @@ struct FocusTest : ::testing::Test {
         App::Options options;
         options.DataFolder = root + "/data";
         options.NowMs = [this] { return now; };
-        options.Resources = Staged();
+        options.Resources = UiTest::Staged();
         App::Boot(d.Scene(), std::move(options));
         ASSERT_NE(App::I(), nullptr);
         shell = Shell::Create(&App::I()->Owner());
@@ -182,24 +173,10 @@ struct FocusTest : ::testing::Test {
         return out;
     }
 
-    // Live descendants with that name, in tree order.
     static std::vector<Platform::Object*> All(Platform::Object* under, std::string_view name) {
-        std::vector<Platform::Object*> out;
-        std::function<void(Platform::Object*)> walk = [&](Platform::Object* o) {
-            for (int i = 0; i < o->ChildCount(); ++i) {
-                Platform::Object* c = o->Child(i);
-                if (c->Destroyed()) continue;
-                if (c->Name() == name) out.push_back(c);
-                walk(c);
-            }
-        };
-        walk(under);
-        return out;
+        return ShellTest::All(under, name);
     }
-    static std::string Picture(const std::string& name) {
-        std::filesystem::create_directories(TAVREL_GALLERY_DIR);
-        return std::string(TAVREL_GALLERY_DIR) + "/" + name;
-    }
+    static std::string Picture(const std::string& name) { return ShellTest::Picture(name); }
 };
 
 }  // namespace Tavrel::UI

@@ -93,6 +93,7 @@ TEST_F(FocusRun, StrictModeFailsAfterMoreThanFifteenSecondsAway) {
         OpenTab();
         FocusRunScreen* run = StartRun(25);
         std::string id = run->Session().Id();
+        std::size_t sent = LiveBodies().size();
         Away(c.AwayMs);
         Core::FocusV f = Session(id);
         if (c.Fails) {
@@ -101,6 +102,7 @@ TEST_F(FocusRun, StrictModeFailsAfterMoreThanFifteenSecondsAway) {
             EXPECT_NE(d.FindText("You left the app — the building fell."), nullptr);
             EXPECT_EQ(Companion::LastLine(), "focus_fail");
             EXPECT_EQ(Run(), nullptr);
+            ASSERT_TRUE(Until([&] { return LiveBodies().size() > sent; }));
             EXPECT_EQ(LiveBodies().back(), R"({"state":"end","done":false})");
         } else {
             EXPECT_EQ(f.Status(), FocusStatus::Running);
@@ -140,6 +142,7 @@ TEST_F(FocusRun, FinishingBuildsTheBuildingCelebratesAndTellsTheService) {
     EXPECT_NE(d.FindText("House built! (+50 min)"), nullptr);  // the presenter had the reactions
     ASSERT_TRUE(Until([&] { return !LiveBodies().empty(); }));
     EXPECT_EQ(LiveBodies().back(), R"({"state":"end","done":true})");
+    ASSERT_TRUE(Until([] { return App::SyncService().Transfers() == 0; }));
     EXPECT_EQ(LiveBodies().size(), 1u);  // never sent twice
 }
 

@@ -177,7 +177,9 @@ TEST_F(FocusLive, TheLiveCountIsAskedForAtMostOnceAMinuteAndShownAboveZero) {
     ASSERT_NE(d.FindText("Tiny town"), nullptr);
     EXPECT_EQ(Gets(), 1);
     Core::MapPtr start = Core::Json::ParseObject(R"({"state":"start","minutes":25,"endsAt":0,"room":""})");
-    App::SyncService().Call("POST", "/api/app/focus/live", start, nullptr);
+    bool started = false;
+    App::SyncService().Call("POST", "/api/app/focus/live", start, [&](bool ok, const Core::MapPtr&) { started = ok; });
+    ASSERT_TRUE(Until([&] { return started; }));
     FocusScreen::LiveAt -= FocusScreen::LiveEvery + 1;  // a minute later
     App::SaveSettings([](Core::SettingsV& s) { s.SetCityName(""); });
     ASSERT_TRUE(Until([&] { return FocusScreen::LiveCount == 1; }));
