@@ -135,6 +135,7 @@ TEST_F(FocusRun, FinishingBuildsTheBuildingCelebratesAndTellsTheService) {
     EXPECT_EQ(f.Xp(), 60);
     EXPECT_EQ(Run(), nullptr);
     EXPECT_EQ(FocusRunScreen::EndAt, 0);
+    EXPECT_EQ(d.Scene().Screen().SleepTimeout, Platform::Screen::SystemSetting);
     EXPECT_TRUE(LevelSoundPlayed());
     // The screen's own burst of 60 comes first; the presenter's "focusDone" adds its own.
     ASSERT_FALSE(Bursts().empty());
