@@ -43,72 +43,42 @@
 #include "ui/screens/FocusScreen.h"
 #include "ui/screens/Screens.h"
 #include "../ui/ShellFixture.h"
+#include "ScreenFixture.h"
 
 namespace Tavrel::UI {
 
-// The real app on a headless 420 x 900 screen at 100 frames a second, on manual time (Unix ms in
-// `now`), over a temporary data folder, with the desktop plugin and the stand-in service on this
-// machine; the browser only records what it is asked to open.
-struct FocusTest : ::testing::Test {
-    static constexpr std::int64_t kStart = 1717243200000;  // 2024-06-01 12:00 UTC, a Saturday
+// The real app (as every screen test boots it) with the stand-in service on this machine as the
+// service's site, an onboarded user and the English look; the browser only records what it is
+// asked to open.
+struct FocusTest : ScreenTest {
+    static constexpr std::int64_t kStart = Start;  // a Tuesday
 
-    Platform::Driver d{420, 900, 100};
-    std::int64_t now = kStart;
-    std::string root;
-    std::shared_ptr<Platform::DesktopPlugin> plugin;
     Service::LocalService service;
     Service::LiveRoutes live{service};
     std::vector<std::string> opened;
-    Shell* shell = nullptr;
 
     void SetUp() override {
-        UiTest::Stage();
-        Platform::JavaBridge::Reset();
-        Native::Reset();
-        char pattern[] = "/tmp/tavrel-focus-XXXXXX";
-        root = mkdtemp(pattern);
-        Platform::DesktopPlugin::Options o;
-        o.DataFolder = root + "/plugin";
-        o.TempFolder = root + "/tmp";
-        std::filesystem::create_directories(o.DataFolder);
-        plugin = Platform::DesktopPlugin::Install(std::string(Native::Class), std::move(o));
         ASSERT_TRUE(service.Start());
         Sync::UseSite(service.Site());
         Platform::Browser::SetOpener([this](const std::string& url) {
             opened.push_back(url);
             return true;
         });
-        Links::Reset();
-        Screens::Install();
         FocusScreen::LiveCount = -1;
         FocusScreen::LiveAt = -999;
         FocusRunScreen::RoomCount = -1;
         FocusRunScreen::EndAt = 0;
-
-        App::Options options;
-        options.DataFolder = root + "/data";
-        options.NowMs = [this] { return now; };
-        options.Resources = UiTest::Staged();
-        App::Boot(d.Scene(), std::move(options));
-        ASSERT_NE(App::I(), nullptr);
-        shell = Shell::Create(&App::I()->Owner());
+        ScreenTest::SetUp();
         App::SaveSettings([](Core::SettingsV& s) { s.SetOnboarded(true); });
         Lang("en");
         d.Frames(2);
     }
 
     void TearDown() override {
-        if (App::I()) App::I()->Owner().Destroy();
-        d.Frames(1);
-        Links::Reset();
+        ScreenTest::TearDown();
         Platform::Browser::SetOpener(nullptr);
         Sync::UseSite("");
         service.Stop();
-        Native::Reset();
-        Platform::JavaBridge::Reset();
-        std::filesystem::remove_all(root);
-        Core::Loc::Lang = "fa";
-        Theme::Apply(false);
     }
 
     void Lang(const std::string& lang) {

@@ -105,10 +105,10 @@ TEST_F(FocusTest, RoomCodesKeepLettersAndDigitsUpperCasedUpToTwelve) {
 
 TEST_F(FocusTest, TheTrendLabelsEveryOtherDayEndingWithToday) {
     OpenTab();
-    // Today is a Saturday; bar k stands for today - 13 + k, so bar 1 is the Monday 12 days ago,
+    // Today is a Tuesday; bar k stands for today - 13 + k, so bar 1 is the Thursday 12 days ago,
     // then every other day up to today.
     std::vector<std::string> want;
-    for (int dow : {1, 3, 5, 0, 2, 4, 6}) want.push_back(Core::Loc::WeekdayLetter(dow));
+    for (int dow : {4, 6, 1, 3, 5, 0, 2}) want.push_back(Core::Loc::WeekdayLetter(dow));
     Object* chart = All(Tab()->Root, "Chart")[0];
     std::vector<std::string> got;
     for (Object* o : All(chart, "Text"))
