@@ -56,6 +56,19 @@ struct VessaTab : VessaTest {
             if (doc->Id.starts_with("b_quit_")) ids.push_back(doc->Id);
         return ids;
     }
+    // On the date picker that is opening: the day cell of that index, then on the time picker
+    // that follows, the hour cell and OK.
+    bool PickDayAndHour(int day, int hour) {
+        Frames(30);
+        auto days = All(SheetPanel(), "D");
+        if (day >= static_cast<int>(days.size()) || !Reveal(*days[static_cast<std::size_t>(day)])) return false;
+        Frames(30);
+        auto hours = All(SheetPanel(), "H");
+        if (hour >= static_cast<int>(hours.size()) || !Reveal(*hours[static_cast<std::size_t>(hour)])) return false;
+        bool ok = RevealText(Loc::T("ok"));
+        Frames(30);
+        return ok;
+    }
     // The field boxes of the open sheet or the top screen, in tree order.
     std::vector<Object*> Boxes(Object* under) const { return All(under, "Box"); }
     Object* SheetPanel() const {
@@ -316,12 +329,7 @@ TEST_F(VessaTab, AnEarlierSlipInTheFutureIsLoggedNowAndAPastOneAtItsTime) {
         Object* slipPanel = SheetPanel();
         now += 60000;
         ASSERT_TRUE(RevealText(Loc::T("slip.earlier")));
-        Frames(30);
-        ASSERT_TRUE(Reveal(*All(SheetPanel(), "D").at(static_cast<std::size_t>(c.Day))));
-        Frames(30);
-        ASSERT_TRUE(Reveal(*All(SheetPanel(), "H").at(static_cast<std::size_t>(c.Hour))));
-        ASSERT_TRUE(RevealText(Loc::T("ok")));
-        Frames(30);
+        ASSERT_TRUE(PickDayAndHour(c.Day, c.Hour));
         EXPECT_TRUE(Has(slipPanel, Loc::DateTime(c.Logged, App::Clock())));
         ASSERT_TRUE(RevealText(Loc::T("q.resetSave")));
         Frames(10);
@@ -417,12 +425,7 @@ TEST_F(VessaTab, TheEditorsStartNeverLiesAheadAndDeletingAsksFirst) {
         SCOPED_TRACE(c.Name);
         now += 60000;  // the picker's minute is the start's, not the clock's
         ASSERT_TRUE(Reveal(*Boxes(Screen()).at(1)));
-        Frames(30);
-        ASSERT_TRUE(Reveal(*All(SheetPanel(), "D").at(static_cast<std::size_t>(c.Day))));
-        Frames(30);
-        ASSERT_TRUE(Reveal(*All(SheetPanel(), "H").at(static_cast<std::size_t>(c.Hour))));
-        ASSERT_TRUE(RevealText(Loc::T("ok")));
-        Frames(30);
+        ASSERT_TRUE(PickDayAndHour(c.Day, c.Hour));
         EXPECT_EQ(Editor()->Draft().Start(), c.Start);
         EXPECT_EQ(Text(Boxes(Screen()).at(1)->Find("Text")), Loc::DateTime(c.Start, App::Clock()));
     }
