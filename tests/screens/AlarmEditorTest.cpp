@@ -196,6 +196,9 @@ TEST_F(AlarmEditorTest, SwitchOnTheListStoresACopyAndTheDeleteNamesTheTime) {
     ASSERT_TRUE(TapObject(row->Child(row->ChildCount() - 1)));
     EXPECT_FALSE(Core::AlarmV(App::Db().Get("alarm", id)).Enabled());
     EXPECT_TRUE(Entries(Replanned(), "alarm").empty());
+    Platform::Object* time = TextIn(shell->Top()->Root, "06:30");
+    ASSERT_NE(time, nullptr);
+    EXPECT_EQ(time->Get<Platform::Label>()->Color, Theme::Muted);
 
     ASSERT_TRUE(Tap("06:30"));
     d.Seconds(0.5);
@@ -208,6 +211,62 @@ TEST_F(AlarmEditorTest, SwitchOnTheListStoresACopyAndTheDeleteNamesTheTime) {
     EXPECT_TRUE(App::Db().Get("alarm", id)->Deleted);
     EXPECT_EQ(shell->Top()->Name(), "RemindersScreen");
     EXPECT_TRUE(Shows("No alarms yet"));
+}
+
+TEST_F(AlarmEditorTest, SnoozeSoundAndLinkedTaskAreSetOnTheCopy) {
+    Core::DocPtr task = App::Engine().NewDoc("task", "t");
+    Core::TaskV(task).SetTitle("Morning run");
+    App::Engine().Save(task);
+    AlarmEditor* editor = NewAlarm();
+    ASSERT_NE(editor, nullptr);
+
+    // Down from 9 to 0 and once more: it stays at 0, shown as off.
+    Platform::Object* snooze = TextIn(shell->Top()->Root, "9 min");
+    ASSERT_NE(snooze, nullptr);
+    Platform::Object* minus = snooze->Parent()->Child(0);
+    for (int i = 0; i < 10; ++i) ASSERT_TRUE(TapObject(minus));
+    EXPECT_EQ(editor->Draft().Snooze(), 0);
+    EXPECT_TRUE(Shows("Off"));
+    Platform::Object* ring = TextIn(shell->Top()->Root, "5 min");
+    ASSERT_NE(ring, nullptr);
+    minus = ring->Parent()->Child(0);
+    for (int i = 0; i < 5; ++i) ASSERT_TRUE(TapObject(minus));
+    EXPECT_EQ(editor->Draft().RingMinutes(), 1);
+
+    // The phone's own default sound is stored by name; the app's default is not offered.
+    ASSERT_TRUE(Tap("Rising alarm"));
+    EXPECT_FALSE(SheetShows(Core::Loc::T("rem.defaultSound")));
+    ASSERT_TRUE(TapOnSheet("Phone default"));
+    EXPECT_EQ(editor->Draft().Sound(), "default");
+
+    ASSERT_TRUE(Tap("None"));
+    ASSERT_TRUE(TapOnSheet("Morning run"));
+    EXPECT_EQ(editor->Draft().TaskId(), task->Id);
+    EXPECT_TRUE(Shows("Morning run"));
+    EXPECT_TRUE(App::Db().All("alarm").begin() == App::Db().All("alarm").end());  // still only the copy
+
+    ASSERT_TRUE(TapSave());
+    Core::AlarmV stored(Alarms().at(0));
+    EXPECT_EQ(stored.Snooze(), 0);
+    EXPECT_EQ(stored.RingMinutes(), 1);
+    EXPECT_EQ(stored.Sound(), "default");
+    EXPECT_EQ(stored.TaskId(), task->Id);
+    std::vector<Core::MapPtr> alarms = Entries(Replanned(), "alarm");
+    ASSERT_FALSE(alarms.empty());
+    EXPECT_EQ(J::Str(alarms[0], "sound", ""), "default");
+    EXPECT_EQ(J::Long(alarms[0], "snooze", -1), 0);
+    EXPECT_EQ(J::Str(alarms[0], "taskId", ""), task->Id);
+}
+
+TEST_F(AlarmEditorTest, LeavingByBackStoresNothing) {
+    AlarmEditor* editor = NewAlarm();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(Tap("Once"));
+    d.Back();
+    d.Seconds(0.5);
+    EXPECT_EQ(shell->Top()->Name(), "RemindersScreen");
+    EXPECT_TRUE(Alarms().empty());
+    EXPECT_EQ(Logged("alarm.create"), 0);
 }
 
 }  // namespace

@@ -213,6 +213,11 @@ struct RemindersTest : ::testing::Test {
         d.Frames(2);
         return hit;
     }
+    int Logged(std::string_view type) const {
+        int n = 0;
+        for (const auto& e : Logs) n += e.Type == type;
+        return n;
+    }
     bool SheetShows(std::string_view text) const { return TextIn(shell->Overlay, text) != nullptr; }
     bool ToastShows(std::string_view text) const { return TextIn(shell->FxLayer, text) != nullptr; }
     void Answer(std::optional<std::string> text) {

@@ -97,9 +97,20 @@ TEST_F(RemindersScreenTest, NudgeRowChangesStoreAtOnce) {
     ASSERT_TRUE(SheetShows("09:00"));
     PickTime("08", ":30");
     EXPECT_EQ(App::Settings().Nudges()[0].Time(), "08:30");
+
+    // Monday alone, then Thursday too: the stored days follow the pills.
+    ASSERT_TRUE(Tap("Mo"));
+    EXPECT_EQ(App::Settings().Nudges()[0].DaysOfWeek(), (std::vector<std::int32_t>{1}));
+    EXPECT_EQ(J::Str(App::Settings().Nudges()[0].Data(), "sound", "?"), "");
+    EXPECT_TRUE(Shows("Mon"));
+    ASSERT_TRUE(Tap("Default sound"));
+    ASSERT_TRUE(TapOnSheet(Core::Loc::T("sound.tav_bell")));
+    EXPECT_EQ(App::Settings().Nudges()[0].Sound(), "tav_bell");
     auto plan = Replanned();
     ASSERT_FALSE(Entries(plan, "nudge").empty());
-    EXPECT_EQ(J::Long(Entries(plan, "nudge")[0], "at", 0), 1773217800000);  // 2026-03-11 08:30 UTC
+    // Mondays only: the first is 2026-03-16 at 08:30 UTC, with the picked sound.
+    EXPECT_EQ(J::Long(Entries(plan, "nudge")[0], "at", 0), 1773649800000);
+    EXPECT_EQ(J::Str(Entries(plan, "nudge")[0], "sound", ""), "tav_bell");
 }
 
 TEST_F(RemindersScreenTest, QuietRuleIsAddedNamedAndSetToDelay) {
