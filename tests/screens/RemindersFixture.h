@@ -42,6 +42,7 @@
 #include "ui/Theme.h"
 #include "ui/UIX.h"
 #include "ui/screens/Screens.h"
+#include "../ui/UiFixture.h"
 
 namespace Tavrel::UI {
 
@@ -60,19 +61,8 @@ struct RemindersTest : ::testing::Test {
     std::vector<Core::LogEntry> Logs;
     bool grantNotifications = true;  // the runtime permission, asked for on SDK 33 and above
 
-    static std::shared_ptr<Platform::Resources> Staged() {
-        static auto res = std::make_shared<Platform::Resources>(TAVREL_ASSETS_DIR);
-        return res;
-    }
-
     void SetUp() override {
-        if (Art::Source() != Staged().get()) {
-            Art::Use(Staged());
-            UIX::Forget();
-        }
-        if (!Platform::FontAsset::Default()) Platform::Fonts::Load(*Staged());
-        Feedback::Clear();
-        Core::Sink::Clear();
+        UiTest::Stage();
         Platform::JavaBridge::Reset();
         Native::Reset();
         HostLink::Reset();
@@ -93,7 +83,7 @@ struct RemindersTest : ::testing::Test {
         App::Options options;
         options.DataFolder = root + "/data";
         options.NowMs = [this] { return now; };
-        options.Resources = Staged();
+        options.Resources = UiTest::Staged();
         App::Boot(d.Scene(), std::move(options));
         auto log = App::Engine().OnLog;
         App::Engine().OnLog = [this, log](const Core::LogEntry& e) {

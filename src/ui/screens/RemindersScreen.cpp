@@ -76,6 +76,29 @@ Platform::Button* TimeButton(Object* parent, std::string_view hhmm, std::string_
         BtnStyle::Soft, icon, height, 15);
 }
 
+// What a row's controls call: a change of entry i, or its removal, through the list's edit;
+// the index is looked up again when the action runs.
+template <class V, class Edit>
+std::function<void(std::function<void(V&)>)> EntryAt(Edit edit, std::size_t i) {
+    return [edit, i](std::function<void(V&)> change) {
+        edit([i, change = std::move(change)](std::vector<V>& list) {
+            if (i < list.size()) change(list[i]);
+        });
+    };
+}
+
+template <class V, class Edit>
+void TrashButton(Object* row, Edit edit, std::size_t i) {
+    UIX::IconButton(
+        row, "trash-2",
+        [edit, i] {
+            edit([i](std::vector<V>& list) {
+                if (i < list.size()) list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+            });
+        },
+        Theme::Bad, 34, Platform::Color{0, 0, 0, 0});
+}
+
 }  // namespace
 
 void RemindersScreen::EditNudges(const std::function<void(std::vector<Core::Nudge>&)>& edit) {
@@ -114,26 +137,15 @@ void RemindersScreen::Nudges(Object* column, const std::vector<Core::Nudge>& nud
     UIX::Label(card, Loc::T("rem.nudgesHint"), 12.5f, Theme::Muted);
     for (std::size_t i = 0; i < nudges.size(); ++i) {
         const Core::Nudge& n = nudges[i];
-        // Every action edits entry i of the list as stored when it runs.
-        auto at = [this, i](std::function<void(Core::Nudge&)> change) {
-            EditNudges([i, change = std::move(change)](std::vector<Core::Nudge>& list) {
-                if (i < list.size()) change(list[i]);
-            });
-        };
+        auto edit = [this](const std::function<void(std::vector<Core::Nudge>&)>& e) { EditNudges(e); };
+        auto at = EntryAt<Core::Nudge>(edit, i);
         Object* inner = &UIX::Card(card, 10, 6, InnerColor(), false)->Owner();
         Object* row = &UIX::Row(inner, 8)->Owner();
         TimeButton(row, n.Time(), "clock", 38, Loc::T("ae.time"),
                    [at](std::string t) { at([t](Core::Nudge& x) { x.SetTime(t); }); });
         UIX::Flex(row);
         UIX::Switch(row, n.Enabled(), [at](bool on) { at([on](Core::Nudge& x) { x.SetEnabled(on); }); });
-        UIX::IconButton(
-            row, "trash-2",
-            [this, i] {
-                EditNudges([i](std::vector<Core::Nudge>& list) {
-                    if (i < list.size()) list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
-                });
-            },
-            Theme::Bad, 34, Platform::Color{0, 0, 0, 0});
+        TrashButton<Core::Nudge>(row, edit, i);
         std::vector<int> days = n.DaysOfWeek();
         UIX::Weekdays(inner, days, [at](std::vector<int> d) {
             at([d](Core::Nudge& x) { x.Data()->Set("days", Json(Core::J::FromInts(d))); });
@@ -172,11 +184,8 @@ void RemindersScreen::Quiet(Object* column, const std::vector<Core::QuietRule>& 
     UIX::Label(card, Loc::T("rem.quietHint"), 12.5f, Theme::Muted);
     for (std::size_t i = 0; i < rules.size(); ++i) {
         const Core::QuietRule& q = rules[i];
-        auto at = [this, i](std::function<void(Core::QuietRule&)> change) {
-            EditQuiet([i, change = std::move(change)](std::vector<Core::QuietRule>& list) {
-                if (i < list.size()) change(list[i]);
-            });
-        };
+        auto edit = [this](const std::function<void(std::vector<Core::QuietRule>&)>& e) { EditQuiet(e); };
+        auto at = EntryAt<Core::QuietRule>(edit, i);
         Object* inner = &UIX::Card(card, 10, 6, InnerColor(), false)->Owner();
         Object* head = &UIX::Row(inner, 8)->Owner();
         std::string name = q.Name();
@@ -192,14 +201,7 @@ void RemindersScreen::Quiet(Object* column, const std::vector<Core::QuietRule>& 
                 std::nullopt, false, 40);
         });
         UIX::Switch(head, q.Enabled(), [at](bool on) { at([on](Core::QuietRule& x) { x.SetEnabled(on); }); });
-        UIX::IconButton(
-            head, "trash-2",
-            [this, i] {
-                EditQuiet([i](std::vector<Core::QuietRule>& list) {
-                    if (i < list.size()) list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
-                });
-            },
-            Theme::Bad, 34, Platform::Color{0, 0, 0, 0});
+        TrashButton<Core::QuietRule>(head, edit, i);
         Object* hours = &UIX::Row(inner, 8)->Owner();
         UIX::Label(hours, Loc::T("rem.from"), 13, Theme::Muted, false, std::nullopt, false);
         TimeButton(hours, q.From(), {}, 36, Loc::T("rem.from"),
