@@ -20,7 +20,7 @@
 #include "ui/Toast.h"
 #include "ui/UIX.h"
 #include "ui/screens/SoundLabel.h"
-#include "ui/screens/Trimmed.h"
+#include "ui/screens/Typed.h"
 
 namespace Tavrel::UI {
 
@@ -82,7 +82,7 @@ void AlarmEditor::Build(Object* body) {
         card, Loc::T("ae.label"), _a.Label(),
         [this] {
             Modal::AskText(Loc::T("ae.labelPrompt"), _a.Label(), [this](std::string answer) {
-                _a.SetLabel(Trimmed::Of(answer, MaxLabel));
+                _a.SetLabel(Typed::Trim(answer, MaxLabel));
                 Redraw();
             }, std::nullopt, false, static_cast<int>(MaxLabel));
         },

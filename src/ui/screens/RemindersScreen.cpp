@@ -25,7 +25,7 @@
 #include "ui/screens/AlarmEditor.h"
 #include "ui/screens/Permissions.h"
 #include "ui/screens/SoundLabel.h"
-#include "ui/screens/Trimmed.h"
+#include "ui/screens/Typed.h"
 
 namespace Tavrel::UI {
 
@@ -195,7 +195,7 @@ void RemindersScreen::Quiet(Object* column, const std::vector<Core::QuietRule>& 
             Modal::AskText(
                 Loc::T("rem.quietName"), name,
                 [at](std::string answer) {
-                    std::string trimmed = Trimmed::Of(answer);
+                    std::string trimmed = Typed::Trim(answer);
                     at([trimmed](Core::QuietRule& x) { x.SetName(trimmed); });
                 },
                 std::nullopt, false, 40);
