@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "core/Nudge.h"
 #include "core/QuietRule.h"
 #include "ui/screens/OnboardingScreen.h"
+#include "ui/screens/Typed.h"
 
 namespace Tavrel::UI {
 namespace {
@@ -218,6 +220,42 @@ TEST_F(WizardTest, TheFinishButtonSaysWhetherTheAccountIsSignedIn) {
         EXPECT_TRUE(Shows(Top(), c.Label));
     }
 }
+
+#if __has_include("ui/screens/StarterTask.h")
+
+std::vector<std::string> TaskTitles() {
+    std::vector<std::string> titles;
+    for (const Core::TaskV& t : App::Db().Tasks(true)) titles.push_back(t.Title());
+    std::sort(titles.begin(), titles.end());
+    return titles;
+}
+
+TEST_F(WizardTest, TheFirstThreeStartersAreMadeUnlessTheirTitleIsTaken) {
+    Show();  // in English, so that the study starter's title is "Study"
+    Core::DocPtr doc = App::Engine().NewDoc("task", "t");
+    Core::TaskV old(doc);
+    old.SetTitle("  study ");  // case and spaces aside, the same title
+    old.SetArchived(true);
+    App::Engine().Save(doc);
+    Finish();
+    std::vector<std::string> want = {Core::Loc::T("starter.duolingo"), Core::Loc::T("starter.language"), "  study "};
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(TaskTitles(), want);
+    EXPECT_EQ(J::Long(Sent("onboarding.done").back().Data, "tasks"), 3);
+}
+
+TEST_F(WizardTest, UntickingEveryStarterMakesNoTask) {
+    Show();
+    Wizard()->Go(2);
+    d.Frames(1);
+    for (const char* key : {"starter.duolingo", "starter.language", "starter.study"}) Tap(Core::Loc::T(key));
+    EXPECT_TRUE(Shows(Top(), Core::Loc::T("ob.pick")));
+    Finish();
+    EXPECT_TRUE(TaskTitles().empty());
+    EXPECT_EQ(J::Long(Sent("onboarding.done").back().Data, "tasks"), 0);
+}
+
+#endif
 
 }  // namespace
 }  // namespace Tavrel::UI

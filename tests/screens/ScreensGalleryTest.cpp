@@ -32,7 +32,7 @@ struct GalleryTest : AppTest {
 
 // Settings shown whole, on a screen taller than a phone's.
 struct TallGalleryTest : GalleryTest {
-    TallGalleryTest() : GalleryTest(1700) {}
+    TallGalleryTest() : GalleryTest(1950) {}
 };
 
 TEST_F(GalleryTest, EveryWizardStep) {

@@ -24,6 +24,7 @@
 #include "ui/UIX.h"
 #include "ui/screens/AccountScreen.h"
 #include "ui/screens/NextFrame.h"
+#include "ui/screens/Permissions.h"
 #include "ui/screens/Typed.h"
 #if __has_include("ui/screens/StarterTask.h")
 #include "ui/screens/StarterTask.h"
@@ -225,6 +226,8 @@ void OnboardingScreen::Reminders(Object* c) {
 void OnboardingScreen::PermissionsStep(Object* c) {
     Object* card = StepCard(c, 8, "ob.permissions", "shield-check", Theme::Ok);
     UIX::Label(card, Loc::T("perm.hint"), 13, Theme::Muted);
+    if (Permissions::AllGood()) UIX::Chip(card, Loc::T("perm.allSet"), Theme::Ok, false, 12.5f);
+    Permissions::Card(c, true);
     Nav(c, true);
 }
 

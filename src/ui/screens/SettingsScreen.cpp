@@ -20,6 +20,7 @@
 #include "ui/UIX.h"
 #include "ui/screens/AccountScreen.h"
 #include "ui/screens/OnboardingScreen.h"
+#include "ui/screens/Permissions.h"
 #include "ui/screens/Typed.h"
 
 namespace Tavrel::UI {
@@ -156,6 +157,7 @@ void SettingsScreen::Build(Object* body) {
     Day(column, s);
     CompanionCard(column, s);
     Data(column, Shell);
+    Permissions::Card(column, true);
 }
 
 }  // namespace Tavrel::UI
