@@ -2,10 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "ScreenFixture.h"
@@ -49,17 +46,6 @@ struct AppTest : ScreenTest {
     void Lang(const std::string& lang) {
         App::SaveSettings([&](Core::SettingsV& s) { s.SetLang(lang); });
         App::ApplyLook();
-    }
-
-    // Frames (with a short pause for the loopback service) until the condition holds; false when
-    // it did not within a few seconds.
-    bool Until(const std::function<bool()>& done) {
-        for (int i = 0; i < 2000; ++i) {
-            if (done()) return true;
-            d.Frames(1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return done();
     }
 
     static void Texts(const Platform::Object& o, std::vector<std::string>& out) {
