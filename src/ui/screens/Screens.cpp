@@ -10,6 +10,7 @@
 #include "ui/screens/MoreScreen.h"
 #include "ui/screens/OnboardingScreen.h"
 #include "ui/screens/StatsScreen.h"
+#include "ui/screens/TaskActions.h"
 #include "ui/screens/TasksScreen.h"
 #include "ui/screens/TimerScreen.h"
 #include "ui/screens/TodayScreen.h"
@@ -43,6 +44,9 @@ std::unique_ptr<View> Screens::Make(std::string_view name) {
     return nullptr;
 }
 
-void Screens::Install() { Links::MakeScreen = Make; }
+void Screens::Install() {
+    Links::MakeScreen = Make;
+    Links::OpenTask = TaskActions::Open;
+}
 
 }  // namespace Tavrel::UI
