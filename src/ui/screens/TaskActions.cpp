@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 #include "app/App.h"
@@ -20,6 +21,13 @@
 #include "ui/UIX.h"
 #include "ui/screens/Answer.h"
 #include "ui/screens/TimerScreen.h"
+
+// The task editor and the timer screen's task constructor arrive with their own screens; until
+// then the editor opens nothing and the timer screen is made from the task's id.
+#if __has_include("ui/screens/TaskEditor.h")
+#include "ui/screens/TaskEditor.h"
+#define TAVREL_HAS_TASK_EDITOR 1
+#endif
 
 namespace Tavrel::UI {
 
@@ -45,7 +53,15 @@ bool IsDone(const TaskV& task, std::int32_t day) {
 }
 
 void Push(std::unique_ptr<View> screen) {
-    if (Shell* shell = Shell::I) shell->Push(std::move(screen), true);
+    if (Shell* shell = Shell::I; shell && screen) shell->Push(std::move(screen), true);
+}
+
+template <class S = TimerScreen>
+std::unique_ptr<View> TimerFor(const TaskV& task, std::int32_t day) {
+    if constexpr (std::is_constructible_v<S, std::optional<TaskV>, std::int32_t>)
+        return std::make_unique<S>(std::optional<TaskV>(task), day);
+    else
+        return std::make_unique<S>(task.Id(), day);
 }
 
 }  // namespace
@@ -110,10 +126,12 @@ void TaskActions::LogAmount(const TaskV& task, std::int32_t day) {
                       [unit](int v) { return unit.empty() ? Loc::Num(v) : Loc::Num(v) + " " + unit; }, log);
 }
 
-void TaskActions::StartTimer(const TaskV& task, std::int32_t day) { Push(std::make_unique<TimerScreen>(task.Id(), day)); }
+void TaskActions::StartTimer(const TaskV& task, std::int32_t day) { Push(TimerFor(task, day)); }
 
-void TaskActions::Edit(const std::optional<TaskV>&) {
-    // The task editor lands with its own screen; until then the editor buttons open nothing.
+void TaskActions::Edit([[maybe_unused]] const std::optional<TaskV>& task) {
+#ifdef TAVREL_HAS_TASK_EDITOR
+    Push(std::make_unique<TaskEditor>(task));
+#endif
 }
 
 void TaskActions::Open(const TaskV& task, std::int32_t day) {

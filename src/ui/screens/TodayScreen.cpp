@@ -122,11 +122,7 @@ Object* TodayScreen::Character(Object* parent, const DayStatus& status, float he
     return o;
 }
 
-std::int64_t TodayScreen::XpToday(const Core::Db& db, std::int32_t day) {
-    auto byDay = Core::Stats::XpByDay(db);
-    auto it = byDay.find(day);
-    return it == byDay.end() ? 0 : it->second;
-}
+std::int64_t TodayScreen::XpToday(const Core::Db& db, std::int32_t day) { return Core::Stats::XpOn(db, day); }
 
 Object* TodayScreen::MoodRow(Object* parent, std::function<void(int)> pick) {
     struct Mood {
