@@ -78,6 +78,13 @@ struct Today {
         if (UI::Shell::I) UI::Shell::I->ShowHome();
         d.Frames(10);
     }
+    // The host goes first and ends its frame, as at the end of a run.
+    ~Today() {
+        if (Platform::Object* host = d.Scene().Find("Tavrel")) host->Destroy();
+        d.Frames(1);
+        UI::Links::Reset();
+        UI::HostLink::Reset();
+    }
     // Whatever sheets, toasts and effects a tick left, gone before the next one, as they would
     // be a few seconds later.
     void Settle() {

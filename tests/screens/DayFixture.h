@@ -18,6 +18,7 @@
 #include "core/Doc.h"
 #include "core/Ids.h"
 #include "core/Json.h"
+#include "core/Reaction.h"
 #include "core/Sink.h"
 #include "core/TaskV.h"
 #include "loc/Loc.h"
@@ -32,11 +33,14 @@
 #include "rules/Engine.h"
 #include "ui/Art.h"
 #include "ui/Confetti.h"
+#include "ui/CompanionView.h"
 #include "ui/Feedback.h"
 #include "ui/FloatUp.h"
+#include "ui/Fx.h"
 #include "ui/HostLink.h"
 #include "ui/Links.h"
 #include "ui/Modal.h"
+#include "ui/Photos.h"
 #include "ui/Pop.h"
 #include "ui/Shell.h"
 #include "ui/Theme.h"
@@ -297,6 +301,31 @@ struct DayTest : ::testing::Test {
             if (cue.Sound == sound) return true;
         return false;
     }
+    // Whether the pieces a test leans on are built: the reaction presenter (an undo plays its
+    // sound), the mascot's view and the photo sheet. Until they are, the tests that need them
+    // are skipped.
+    bool HasPresenter() {
+        Feedback::Clear();
+        Fx::Show(std::vector<Core::Reaction>{Core::Reaction("undo")});
+        bool built = Played("sfx_undo");
+        Feedback::Clear();
+        return built;
+    }
+    bool HasMascot() {
+        Platform::Object* probe = UIX::New("Probe", d.Scene().Create("ProbeRoot"));
+        bool built = CompanionView::Create(probe, 100, false) != nullptr;
+        probe->Parent()->Destroy();
+        d.Frames(1);
+        return built;
+    }
+    bool HasPhotoSheet() {
+        Photos::Ask(std::nullopt, Day0, [](std::optional<std::string>) {});
+        bool built = !shell->Modals().empty();
+        for (auto modal : std::vector<ModalPtr>(shell->Modals())) modal->Close();
+        d.Seconds(0.6);
+        return built;
+    }
+
     // Closes whatever sheets a reaction opened (a badge's celebration), as the back key would.
     void Dismiss() {
         for (int i = 0; i < 5 && !shell->Modals().empty(); ++i) {

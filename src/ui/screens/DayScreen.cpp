@@ -19,6 +19,7 @@ namespace Tavrel::UI {
 using Core::Loc;
 
 void DayScreen::Build(Object* body) {
+    if (!App::I()) return;  // nothing to read before the host runs
     Core::Db& db = App::Db();
     Core::DayStatus p = Core::Progress::Evaluate(db, day_, App::Settings());
     Header(body, Loc::RelativeDay(day_, App::Today()), true);

@@ -75,6 +75,7 @@ std::string TasksScreen::ScheduleText(const TaskV& t) {
 }
 
 void TasksScreen::Build(Object* body) {
+    if (!App::I()) return;  // nothing to read before the host runs
     Core::Db& db = App::Db();
     std::int32_t today = App::Today();
     std::int32_t weekStart = App::Settings().WeekStart();

@@ -178,6 +178,7 @@ void TodayScreen::NewMission() {
 }
 
 void TodayScreen::Build(Object* body) {
+    if (!App::I()) return;  // nothing to read before the host runs
     Core::Db& db = App::Db();
     std::int32_t today = App::Today();
     Core::SettingsV settings = App::Settings();
