@@ -51,6 +51,8 @@
 #include "ui/screens/Screens.h"
 #include "ui/screens/TodayScreen.h"
 
+#include "../ui/UiFixture.h"
+
 namespace Tavrel::UI {
 
 // 2024-03-10, a Sunday, at 12:00 UTC.
@@ -69,22 +71,9 @@ struct DayTest : ::testing::Test {
     std::shared_ptr<Platform::DesktopPlugin> plugin;
     Shell* shell = nullptr;
 
-    static std::shared_ptr<Platform::Resources> Staged() {
-        static auto res = std::make_shared<Platform::Resources>(TAVREL_ASSETS_DIR);
-        return res;
-    }
-
     void SetUp() override {
         setenv("TZ", "UTC", 1);
-        Core::Loc::Lang = "en";
-        Theme::Apply(false);
-        if (Art::Source() != Staged().get()) {
-            Art::Use(Staged());
-            UIX::Forget();
-        }
-        if (!Platform::FontAsset::Default()) Platform::Fonts::Load(*Staged());
-        Feedback::Clear();
-        Core::Sink::Clear();
+        UiTest::Stage();
         Platform::JavaBridge::Reset();
         Native::Reset();
         char pattern[] = "/tmp/tavrel-day-XXXXXX";
@@ -96,7 +85,7 @@ struct DayTest : ::testing::Test {
         std::filesystem::create_directories(o.DataFolder);
         plugin = Platform::DesktopPlugin::Install(std::string(Native::Class), std::move(o));
         Screens::Install();
-        App::Boot(d.Scene(), {.DataFolder = root + "/data", .NowMs = [this] { return now; }, .Resources = Staged(), .Audio = nullptr});
+        App::Boot(d.Scene(), {.DataFolder = root + "/data", .NowMs = [this] { return now; }, .Resources = UiTest::Staged(), .Audio = nullptr});
         Wire();
         d.Frames(2);  // the first frame has no frame time
         if (!shell && Drives()) GTEST_SKIP() << "no shell to drive";
