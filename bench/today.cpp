@@ -55,18 +55,8 @@ struct Today {
         Platform::DesktopPlugin::Install(std::string(Native::Class), std::move(plugin));
         UI::Screens::Install();
         App::Boot(d.Scene(), {.DataFolder = folder.base, .NowMs = [this] { return now; }, .Resources = res, .Audio = nullptr});
-        // What the host does not connect to the shell yet.
-        if (!UI::Links::Db) UI::Links::Db = [] { return &App::Db(); };
-        if (!UI::Links::Today) UI::Links::Today = [] { return App::Today(); };
-        if (!UI::Links::SubscribeChanged)
-            UI::Links::SubscribeChanged = [](std::function<void()> h) { App::AddChanged(std::move(h)); };
+        // The host makes its shell when it starts; until it does, the benchmark makes it.
         if (!App::Screens()) UI::Shell::Create(d.Scene().Find("Tavrel"));
-        if (!UI::HostLink::FxLayer) {
-            UI::HostLink::FxLayer = [] { return UI::Shell::I ? UI::Shell::I->FxLayer : nullptr; };
-            UI::HostLink::Toast = [](std::string_view text, std::string_view icon, Platform::Color color) {
-                UI::Toast::Show(text, icon, color);
-            };
-        }
         // Thirty of the fifty tasks stay; the others are archived.
         std::vector<Core::TaskV> tasks = App::Db().Tasks(false);
         for (std::size_t i = kDue; i < tasks.size(); ++i) {

@@ -32,19 +32,15 @@
 #include "platform/Textual.h"
 #include "rules/Engine.h"
 #include "ui/Art.h"
-#include "ui/Confetti.h"
 #include "ui/CompanionView.h"
 #include "ui/Feedback.h"
-#include "ui/FloatUp.h"
 #include "ui/Fx.h"
 #include "ui/HostLink.h"
 #include "ui/Links.h"
 #include "ui/Modal.h"
 #include "ui/Photos.h"
-#include "ui/Pop.h"
 #include "ui/Shell.h"
 #include "ui/Theme.h"
-#include "ui/Toast.h"
 #include "ui/UIX.h"
 #include "ui/View.h"
 #include "ui/screens/DayScreen.h"
@@ -104,29 +100,10 @@ struct DayTest : ::testing::Test {
         Theme::Apply(false);
     }
 
-    // Whatever the host does not connect yet, the test does: the shell with its ways to the
-    // host, and the overlays the presenter and the photo sheet reach through the host link.
+    // The host makes its shell when it starts; until it does, the test makes it.
     void Wire() {
-        if (!Links::Db) Links::Db = [] { return &App::Db(); };
-        if (!Links::Today) Links::Today = [] { return App::Today(); };
-        if (!Links::SubscribeChanged)
-            Links::SubscribeChanged = [](std::function<void()> h) { App::AddChanged(std::move(h)); };
         shell = App::Screens();
         if (!shell) shell = Shell::Create(d.Scene().Find("Tavrel"));
-        if (!HostLink::FxLayer) {
-            HostLink::FxLayer = [] { return Shell::I ? Shell::I->FxLayer : nullptr; };
-            HostLink::Toast = [](std::string_view text, std::string_view icon, Platform::Color color) {
-                Toast::Show(text, icon, color);
-            };
-            HostLink::Confetti = [](int count) { Confetti::Burst(count); };
-            HostLink::FloatUp = [](Platform::Object* o) { o->Add<FloatUp>(); };
-            HostLink::Pop = [](Platform::Object* o) { o->Add<Pop>(); };
-            HostLink::Sheet = [](std::string_view title, bool scroll, HostLink::Build build) {
-                Modal::Sheet(title, [build](Platform::VerticalLayout* body, const ModalPtr& m) {
-                    build(&body->Owner(), [m] { m->Close(); });
-                }, {}, scroll);
-            };
-        }
     }
 
     Core::Db& Db() { return App::Db(); }
