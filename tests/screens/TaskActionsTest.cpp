@@ -237,3 +237,23 @@ TEST_F(TaskActionsTest, TheSheetOffersWhatFitsTheTaskAndItsDay) {
 
 }  // namespace
 }  // namespace Tavrel::UI
+
+namespace Tavrel::UI {
+namespace {
+
+TEST_F(TaskActionsTest, ANotificationTapAndALatePhotoOpenTheTasksSheet) {
+    Task("t_gym", R"({"title": "Gym", "type": "check", "photo": "required"})");
+    Home();
+    shell->OpenFromNotification("task", "t_gym", "2024-03-10");
+    d.Seconds(0.6);
+    ASSERT_NE(Sheet(), nullptr);
+    EXPECT_TRUE(ShowsKey("task.addPhoto"));
+    Dismiss();
+    shell->AskPhotoLater(*Db().Task("t_gym"), Day0 - 1);
+    d.Seconds(0.6);
+    ASSERT_NE(Sheet(), nullptr);
+    EXPECT_TRUE(Shows(Core::Loc::RelativeDay(Day0 - 1, Day0)));
+}
+
+}  // namespace
+}  // namespace Tavrel::UI
