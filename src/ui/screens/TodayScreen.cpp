@@ -39,7 +39,7 @@
 #include "ui/screens/Answer.h"
 #include "ui/screens/DayScreen.h"
 #include "ui/screens/GoalsScreen.h"
-#include "ui/screens/Screens.h"
+#include "ui/screens/RewardsScreen.h"
 #include "ui/screens/TaskActions.h"
 #include "ui/screens/TaskRow.h"
 
@@ -349,7 +349,7 @@ void TodayScreen::Cards(Object* column, const DayStatus& status, std::int32_t to
         UIX::Fixed(&chest->Owner(), 64, 60);
         chest->Owner().Add<Pop>();
         UIX::FlexLabel(&row->Owner(), Loc::T("today.chests", "n", static_cast<int>(chests.size())), 15, Theme::Ink, true);
-        UIX::Button(&row->Owner(), Loc::T("today.openChest"), [] { Push(Screens::Make("RewardsScreen")); },
+        UIX::Button(&row->Owner(), Loc::T("today.openChest"), [] { Push(std::make_unique<RewardsScreen>()); },
                     BtnStyle::Primary, "gift", 40, 14);
     }
 
