@@ -48,6 +48,7 @@
 #include "ui/screens/TodayScreen.h"
 
 #include "../ui/UiFixture.h"
+#include "ScreenFixture.h"
 
 namespace Tavrel::UI {
 
@@ -55,56 +56,19 @@ namespace Tavrel::UI {
 constexpr std::int32_t Day0 = 19792;
 constexpr std::int64_t Noon0 = 1710072000000;
 
-// The real host over a fresh data folder on manual time (a 420 x 900 headless screen at 100
-// frames a second, the clock's now set by the test, the machine's zone UTC) with its shell, the
-// screens and the desktop plugin, whose prompts and pickers the test answers in advance; and ways
-// to find a task's row by its title and read what it shows. Without a working shell there is
-// nothing to drive, and the test is skipped.
-struct DayTest : ::testing::Test {
-    Platform::Driver d{420, 900, 100};
-    std::int64_t now = Noon0;
-    std::string root;
-    std::shared_ptr<Platform::DesktopPlugin> plugin;
-    Shell* shell = nullptr;
+// The screen fixture's real host and shell on 2024-03-10 (a Sunday) from 12:00 UTC, on the
+// machine's UTC, with ways to find a task's row by its title and read what it shows.
+struct DayTest : ScreenTest {
+    DayTest() { now = Noon0; }
 
     void SetUp() override {
         setenv("TZ", "UTC", 1);
         UiTest::Stage();
-        Platform::JavaBridge::Reset();
-        Native::Reset();
-        char pattern[] = "/tmp/tavrel-day-XXXXXX";
-        root = mkdtemp(pattern);
-        Platform::DesktopPlugin::Options o;
-        o.DataFolder = root + "/plugin";
-        o.TempFolder = root + "/tmp";
-        o.Now = [this] { return now; };
-        std::filesystem::create_directories(o.DataFolder);
-        plugin = Platform::DesktopPlugin::Install(std::string(Native::Class), std::move(o));
-        Screens::Install();
-        App::Boot(d.Scene(), {.DataFolder = root + "/data", .NowMs = [this] { return now; }, .Resources = UiTest::Staged(), .Audio = nullptr});
-        Wire();
-        d.Frames(2);  // the first frame has no frame time
+        ScreenTest::SetUp();
         if (!shell && Drives()) GTEST_SKIP() << "no shell to drive";
     }
     // Whether the test drives the screens, and so needs the shell.
     virtual bool Drives() const { return true; }
-    void TearDown() override {
-        if (Platform::Object* host = d.Scene().Find("Tavrel")) host->Destroy();
-        d.Frames(1);
-        Links::Reset();
-        HostLink::Reset();
-        Native::Reset();
-        Platform::JavaBridge::Reset();
-        std::filesystem::remove_all(root);
-        Core::Loc::Lang = "fa";
-        Theme::Apply(false);
-    }
-
-    // The host makes its shell when it starts; until it does, the test makes it.
-    void Wire() {
-        shell = App::Screens();
-        if (!shell) shell = Shell::Create(d.Scene().Find("Tavrel"));
-    }
 
     Core::Db& Db() { return App::Db(); }
     // Stores a task as the editor would.
@@ -119,7 +83,7 @@ struct DayTest : ::testing::Test {
         return (doc->Deleted ? "deleted " : "") + Core::Json::Write(Core::Json(doc->Data));
     }
 
-    // Pushes the screen without the slide and lays it out.
+    // Pushes the screen on the current tab without the slide and lays it out.
     template <class S>
     S* Open(std::unique_ptr<S> screen) {
         S* raw = screen.get();
