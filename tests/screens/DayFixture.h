@@ -231,31 +231,6 @@ struct DayTest : ScreenTest {
             if (cue.Sound == sound) return true;
         return false;
     }
-    // Whether the pieces a test leans on are built: the reaction presenter (an undo plays its
-    // sound), the mascot's view and the photo sheet. Until they are, the tests that need them
-    // are skipped.
-    bool HasPresenter() {
-        Feedback::Clear();
-        Fx::Show(std::vector<Core::Reaction>{Core::Reaction("undo")});
-        bool built = Played("sfx_undo");
-        Feedback::Clear();
-        return built;
-    }
-    bool HasMascot() {
-        Platform::Object* probe = UIX::New("Probe", d.Scene().Create("ProbeRoot"));
-        bool built = CompanionView::Create(probe, 100, false) != nullptr;
-        probe->Parent()->Destroy();
-        d.Frames(1);
-        return built;
-    }
-    bool HasPhotoSheet() {
-        Photos::Ask(std::nullopt, Day0, [](std::optional<std::string>) {});
-        bool built = !shell->Modals().empty();
-        for (auto modal : std::vector<ModalPtr>(shell->Modals())) modal->Close();
-        d.Seconds(0.6);
-        return built;
-    }
-
     // Closes whatever sheets a reaction opened (a badge's celebration), as the back key would.
     void Dismiss() {
         for (int i = 0; i < 5 && !shell->Modals().empty(); ++i) {

@@ -24,7 +24,6 @@ struct TaskActionsTest : DayTest {
 };
 
 TEST_F(TaskActionsTest, TickingACheckTaskCompletesItAndTheRowShowsItDoneOnTheNextFrame) {
-    if (!HasPresenter()) GTEST_SKIP() << "no reaction presenter yet";
     Task("t_read", R"({"title": "Read", "type": "check"})");
     Home();
     EXPECT_EQ(TickLayers("Read"), "Ring Icon");
@@ -147,7 +146,6 @@ TEST_F(TaskActionsTest, SkipWithAReasonThenTheTickCompletesTheSkippedTask) {
 }
 
 TEST_F(TaskActionsTest, UndoRemovesTheDaysCompletion) {
-    if (!HasPresenter()) GTEST_SKIP() << "no reaction presenter yet";
     Task("t_read", R"({"title": "Read", "type": "check"})");
     Task("t_walk", R"({"title": "Walk", "type": "check"})");
     Open(std::make_unique<DayScreen>(Day0));  // done rows stay in place there
@@ -162,7 +160,6 @@ TEST_F(TaskActionsTest, UndoRemovesTheDaysCompletion) {
 }
 
 TEST_F(TaskActionsTest, ARequiredPhotoIsAskedFirstAndCompletesTheTaskWithIt) {
-    if (!HasPhotoSheet()) GTEST_SKIP() << "no photo sheet yet";
     Task("t_gym", R"({"title": "Gym", "type": "check", "photo": "required"})");
     Home();
     ASSERT_TRUE(TapTick("Gym"));
@@ -184,7 +181,6 @@ TEST_F(TaskActionsTest, ARequiredPhotoIsAskedFirstAndCompletesTheTaskWithIt) {
 }
 
 TEST_F(TaskActionsTest, ThePhotoOfADoneTaskIsAttachedNotCompletedAgain) {
-    if (!HasPhotoSheet()) GTEST_SKIP() << "no photo sheet yet";
     Task("t_gym", R"({"title": "Gym", "type": "check", "photo": "bonus"})");
     Task("t_walk", R"({"title": "Walk", "type": "check"})");
     Open(std::make_unique<DayScreen>(Day0));  // done rows stay in place there

@@ -49,7 +49,6 @@ TEST_F(TodayScreenTest, TheGreetingFollowsTheMinuteOfTheDay) {
 }
 
 TEST_F(TodayScreenTest, AFreshInstallShowsOnlyTheGreetingTheMascotAndTheFirstTask) {
-    if (!HasMascot()) GTEST_SKIP() << "no mascot view yet";
     Home();
     EXPECT_TRUE(ShowsKey("tasks.empty"));
     EXPECT_TRUE(ShowsKey("today.addFirst"));
@@ -66,7 +65,6 @@ TEST_F(TodayScreenTest, AFreshInstallShowsOnlyTheGreetingTheMascotAndTheFirstTas
 }
 
 TEST_F(TodayScreenTest, WithNothingDueTheRingIsEmptyAndTheTasksCardSaysSo) {
-    if (!HasMascot()) GTEST_SKIP() << "no mascot view yet";
     Task("t_later", R"({"title": "Dentist", "type": "check", "schedule": {"kind": "once", "date": "2024-03-12"}})");
     Home();
     EXPECT_TRUE(Shows(Loc::DigitsOnly("0/0")));
@@ -99,7 +97,6 @@ TEST_F(TodayScreenTest, DoneRowsHideBehindTheToggleWhileOpenRowsRemain) {
 }
 
 TEST_F(TodayScreenTest, AllDoneShowsTheDoneRowsWithoutAToggleAndTheMascotRestsInHeart) {
-    if (!HasMascot()) GTEST_SKIP() << "no mascot view yet";
     Task("t_a", R"({"title": "Read", "type": "check"})");
     Task("t_b", R"({"title": "Walk", "type": "check"})");
     Done("t_a", Day0);
