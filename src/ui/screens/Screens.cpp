@@ -3,13 +3,16 @@
 #include <functional>
 #include <utility>
 
+#include "app/App.h"
 #include "ui/Links.h"
 #include "ui/Timer.h"
 #include "ui/screens/AccountScreen.h"
+#include "ui/screens/FocusRunScreen.h"
 #include "ui/screens/FocusScreen.h"
 #include "ui/screens/GoalsScreen.h"
 #include "ui/screens/MoreScreen.h"
 #include "ui/screens/OnboardingScreen.h"
+#include "ui/screens/RemindersScreen.h"
 #include "ui/screens/RewardsScreen.h"
 #include "ui/screens/StatsScreen.h"
 #include "ui/screens/TaskActions.h"
@@ -36,7 +39,7 @@ const std::pair<std::string_view, std::unique_ptr<View> (*)()> kScreens[] = {
     {"StatsScreen", New<StatsScreen>},     {"MoreScreen", New<MoreScreen>},
     {"OnboardingScreen", New<OnboardingScreen>}, {"AccountScreen", New<AccountScreen>},
     {"GoalsScreen", New<GoalsScreen>},     {"TimerScreen", NewTimer},
-    {"RewardsScreen", New<RewardsScreen>},
+    {"RewardsScreen", New<RewardsScreen>}, {"RemindersScreen", New<RemindersScreen>},
 };
 
 }  // namespace
@@ -50,6 +53,7 @@ std::unique_ptr<View> Screens::Make(std::string_view name) {
 void Screens::Install() {
     Links::MakeScreen = Make;
     Links::OpenTask = TaskActions::Open;
+    App::Timer.FocusEndAt = [] { return FocusRunScreen::EndAt; };
 }
 
 }  // namespace Tavrel::UI
