@@ -19,8 +19,8 @@
 #include "ui/Theme.h"
 #include "ui/Toast.h"
 #include "ui/UIX.h"
-#include "ui/screens/Answer.h"
 #include "ui/screens/TimerScreen.h"
+#include "ui/screens/Typed.h"
 
 // The task editor and the timer screen's task constructor arrive with their own screens; until
 // then the editor opens nothing and the timer screen is made from the task's id.
@@ -185,7 +185,7 @@ void TaskActions::Open(const TaskV& task, std::int32_t day) {
         if (!done && !skipped)
             button("skip", BtnStyle::Ghost, "skip-forward", [t, day] {
                 Modal::AskText(Loc::T("task.skipReason"), "", [t, day](std::string reason) {
-                    Fx::Show(App::Engine().Skip(t, day, Answer::Trim(reason)));
+                    Fx::Show(App::Engine().Skip(t, day, Typed::Trim(reason, 200)));
                 }, Loc::T("optional"), false, 200);
             });
         if (done || skipped || progress)

@@ -36,12 +36,13 @@
 #include "ui/Toast.h"
 #include "ui/UIX.h"
 #include "ui/screens/AccountScreen.h"
-#include "ui/screens/Answer.h"
 #include "ui/screens/DayScreen.h"
+#include "ui/screens/FocusScreen.h"
 #include "ui/screens/GoalsScreen.h"
 #include "ui/screens/RewardsScreen.h"
 #include "ui/screens/TaskActions.h"
 #include "ui/screens/TaskRow.h"
+#include "ui/screens/Typed.h"
 
 namespace Tavrel::UI {
 
@@ -155,7 +156,7 @@ void TodayScreen::SmartDayButton() {
 
 void TodayScreen::NewMission() {
     Modal::AskText(Loc::T("mission.prompt"), "", [](std::string answer) {
-        std::string title = Answer::Trim(answer);
+        std::string title = Typed::Trim(answer, 120);
         if (title.empty()) return;
         Core::Engine& engine = App::Engine();
         std::string today = Core::Days::Key(App::Today());
@@ -373,8 +374,8 @@ void TodayScreen::Cards(Object* column, const DayStatus& status, std::int32_t to
                                ? Loc::T("focus.nudge")
                                : Loc::T("focus.todayLine", "n", focus.MinutesToday, "b", focus.Buildings);
         UIX::Label(&card->Owner(), text, 13.5f, Theme::Ink);
-        // The focus setup sheet belongs to the focus tab's screen.
-        UIX::Button(&card->Owner(), Loc::T("focus.start"), [] { SwitchTab("focus"); }, BtnStyle::Soft, "timer", 42, 15);
+        UIX::Button(&card->Owner(), Loc::T("focus.start"), [] { FocusScreen::Setup(std::nullopt); }, BtnStyle::Soft,
+                    "timer", 42, 15);
     }
 
     Core::DocPtr checkin = db.Get("checkin", Core::Ids::Checkin(today));
