@@ -11,6 +11,7 @@
 #include "core/Clock.h"
 #include "core/Db.h"
 #include "core/Days.h"
+#include "core/FileSystem.h"
 #include "core/J.h"
 #include "core/Json.h"
 #include "core/Store.h"
@@ -124,7 +125,8 @@ void App::StartUp() {
     Core::Clock::NowSource now = options_.NowMs ? options_.NowMs : Core::Clock::NowSource(&Core::Clock::SystemNowMs);
 
     db_ = std::make_unique<Core::Db>();
-    store_ = std::make_unique<Core::Store>(data / "tavrel", *db_, now);
+    store_ = std::make_unique<Core::Store>(data / "tavrel", *db_, now,
+                                           options_.Files ? *options_.Files : Core::FileSystem::Disk());
     try {
         store_->LoadAll();
     } catch (const std::exception& e) {

@@ -18,6 +18,7 @@ namespace Tavrel::Core {
 class Clock;
 class Db;
 class Engine;
+class FileSystem;
 class Store;
 }  // namespace Tavrel::Core
 
@@ -57,6 +58,7 @@ public:
         std::function<std::int64_t()> NowMs;             // Unix ms; the system clock when empty
         std::shared_ptr<Platform::Resources> Resources;  // none: every resource is missing
         std::shared_ptr<Platform::AudioOutput> Audio;    // none: silent
+        Core::FileSystem* Files = nullptr;               // the store's files; the disk when none
     };
 
     // The running task timer and the focus run live with the screens, which link after the host;
