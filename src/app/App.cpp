@@ -17,6 +17,7 @@
 #include "core/Store.h"
 #include "loc/Loc.h"
 #include "loc/Text.h"
+#include "platform/JavaBridge.h"
 #include "platform/Log.h"
 #include "platform/NullAudio.h"
 #include "platform/Object.h"
@@ -354,6 +355,23 @@ void App::Haptic(std::int64_t ms, std::int32_t amplitude) {
     if (i_ && i_->db_->Settings().Haptics()) Native::Vibrate(ms, amplitude);
 }
 
-bool App::SystemDark() { return false; }
+bool App::SystemDark() {
+    using Platform::JavaBridge;
+    // Every handle is released on the way out, the failing one's predecessors included.
+    struct Held {
+        Platform::JavaObject Object;
+        ~Held() {
+            if (Object.Handle) JavaBridge::Release(Object);
+        }
+    };
+    try {
+        Held activity{JavaBridge::CurrentActivity()};
+        Held resources{JavaBridge::CallObject(activity.Object, "getResources")};
+        Held configuration{JavaBridge::CallObject(resources.Object, "getConfiguration")};
+        return (JavaBridge::GetInt(configuration.Object, "uiMode") & 0x30) == 0x20;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
 
 }  // namespace Tavrel
