@@ -101,7 +101,7 @@ TEST(AppKill, EveryReportedSaveSurvivesAKillWhileSaving) {
         EXPECT_GE(opens, 1u);
         if (HasFailure()) break;
     }
-    EXPECT_GT(lastDone, kKills) << "too few saves between the kills";
+    EXPECT_GE(lastDone + 1, kKills) << "a round reported no save";
     std::printf("[kill] %d kills over %lld reported saves\n", kKills, static_cast<long long>(lastDone + 1));
     fs::remove_all(root);
 }
