@@ -1,0 +1,270 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "../rules/SmallStore.h"
+#include "core/CompletionV.h"
+#include "core/Ids.h"
+#include "core/Kinds.h"
+#include "platform/Prefs.h"
+#include "rules/Engine.h"
+#include "ui/Timer.h"
+
+namespace Tavrel::UI {
+namespace {
+
+using namespace Tavrel::Core;
+
+// 2024-03-10 12:00 UTC.
+constexpr std::int32_t Day0 = 19792;
+constexpr std::int64_t Noon0 = 1710072000000;
+constexpr std::int64_t Sec = 1000;
+constexpr std::int64_t Min = 60 * Sec;
+
+// A store with one timer task, the engine over it and the preference file in a folder of its own;
+// Restart() is a new run of the app over the same folder.
+class TimerTest : public ::testing::Test, protected Testing::SmallStore {
+protected:
+    Engine engine{db, clock};
+    std::string folder;
+    std::unique_ptr<Platform::Prefs> prefs;
+    int replans = 0;
+    TaskV task = Task("t_read", R"({"title": "Read", "type": "timer", "target": 30})");
+
+    void SetUp() override {
+        now = Noon0;
+        std::string pattern = (std::filesystem::temp_directory_path() / "tavrel-timer-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        folder = pattern;
+        Restart();
+    }
+    void TearDown() override {
+        Timer::Use({});
+        std::filesystem::remove_all(folder);
+    }
+
+    void Restart() {
+        prefs = std::make_unique<Platform::Prefs>(folder);
+        Timer::Use({.Now = [this] { return now; },
+                    .Pref = [this](std::string_view key) { return prefs->Get(key); },
+                    .SetPref = [this](std::string_view key, std::string_view value) { prefs->Set(key, value); },
+                    .PlanSoon = [this](double s) { replans += s == 0.1 ? 1 : 1000; },
+                    .Engine = [this] { return &engine; }});
+    }
+    std::string Stored() const { return prefs->Get(Timer::Key); }
+    // The minutes in progress (or done) on the task that day, 0 without a completion.
+    std::int32_t Logged(std::int32_t day = Day0) const { return LoggedOn(task, day); }
+    std::int32_t LoggedOn(const TaskV& t, std::int32_t day = Day0) const {
+        DocPtr c = db.CompletionFor(t.Id(), day);
+        return c ? CompletionV(c).Value() : 0;
+    }
+};
+
+TEST_F(TimerTest, StartStoresTheCompactFormInKeyOrderAndAsksForAReplan) {
+    Timer::Start(task, Day0, 25);
+    EXPECT_EQ(Stored(), R"({"taskId":"t_read","title":"Read","day":19792,"endAt":1710073500000,)"
+                        R"("pausedLeft":0,"startedAt":1710072000000,"minutes":25})");
+    EXPECT_EQ(replans, 1);
+    EXPECT_TRUE(Timer::Running());
+    EXPECT_FALSE(Timer::Paused());
+    EXPECT_EQ(Timer::Left(), 25 * Min);
+}
+
+TEST_F(TimerTest, FinishLogsTheElapsedMinutesRoundedHalfToEven) {
+    struct Case {
+        const char* name;
+        std::int64_t after;
+        std::int32_t logged;
+    } cases[] = {
+        {"10:29 rounds down", 10 * Min + 29 * Sec, 10},
+        {"10:30 is a half and 10 is even", 10 * Min + 30 * Sec, 10},
+        {"11:30 is a half and goes up to even 12", 11 * Min + 30 * Sec, 12},
+        {"1:30 goes up to even 2", 1 * Min + 30 * Sec, 2},
+        {"past the end counts the planned length only", 40 * Min, 25},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        TaskV t = Task("t_case" + std::to_string(++n), R"({"title": "Case", "type": "timer", "target": 60})");
+        now = Noon0;
+        Timer::Start(t, Day0, 25);
+        now = Noon0 + c.after;
+        Engine::Reactions r = Timer::Finish();
+        EXPECT_EQ(LoggedOn(t), c.logged) << c.name;
+        ASSERT_FALSE(r.empty()) << c.name;
+        EXPECT_FALSE(Timer::Active()) << c.name;
+        EXPECT_EQ(Timer::TaskId(), "") << c.name;
+    }
+}
+
+TEST_F(TimerTest, AShortRunLogsNothingAndStillClears) {
+    struct Case {
+        const char* name;
+        std::int64_t after;
+    } cases[] = {{"at once", 0}, {"29 seconds", 29 * Sec}, {"30 seconds is a half of an even 0", 30 * Sec}};
+    for (const Case& c : cases) {
+        now = Noon0;
+        Timer::Start(task, Day0, 25);
+        now = Noon0 + c.after;
+        EXPECT_TRUE(Timer::Finish().empty()) << c.name;
+        EXPECT_EQ(Logged(), 0) << c.name;
+        EXPECT_FALSE(Timer::Active()) << c.name;
+    }
+}
+
+TEST_F(TimerTest, PausedTimeNeverCountsAndResumeSetsANewEnd) {
+    Timer::Start(task, Day0, 25);
+    now += 5 * Min;
+    Timer::Pause();
+    EXPECT_TRUE(Timer::Paused());
+    EXPECT_EQ(Timer::EndAt(), 0);
+    EXPECT_EQ(Timer::PausedLeft(), 20 * Min);
+    now += 60 * Min;
+    EXPECT_EQ(Timer::Left(), 20 * Min);
+    Timer::Resume();
+    EXPECT_EQ(Timer::EndAt(), now + 20 * Min);
+    EXPECT_EQ(Timer::PausedLeft(), 0);
+    Timer::Finish();
+    EXPECT_EQ(Logged(), 5);
+}
+
+TEST_F(TimerTest, AddedMinutesCountOnlyOnceTheyHaveRun) {
+    Timer::Start(task, Day0, 25);
+    Timer::Add(5);
+    Timer::Add(5);
+    EXPECT_EQ(Timer::PlannedMinutes(), 35);
+    now += 50 * Min;
+    EXPECT_TRUE(Timer::Running());
+    EXPECT_EQ(Timer::Left(), 0);
+    Timer::Finish();
+    EXPECT_EQ(Logged(), 35);
+}
+
+TEST_F(TimerTest, AddWhilePausedGrowsWhatIsLeft) {
+    Timer::Start(task, Day0, 25);
+    now += 10 * Min;
+    Timer::Pause();
+    Timer::Add(5);
+    EXPECT_EQ(Timer::PausedLeft(), 20 * Min);
+    EXPECT_EQ(Timer::PlannedMinutes(), 30);
+}
+
+TEST_F(TimerTest, AddOnAnIdleTimerOnlyGrowsThePlanAndSaves) {
+    Timer::Add(5);
+    EXPECT_FALSE(Timer::Active());
+    EXPECT_EQ(Timer::PlannedMinutes(), 5);
+    EXPECT_EQ(replans, 1);
+    EXPECT_EQ(Stored(), R"({"taskId":"","title":"","day":0,"endAt":0,"pausedLeft":0,"startedAt":0,"minutes":5})");
+}
+
+TEST_F(TimerTest, PauseAndResumeOnlyApplyInTheirOwnState) {
+    Timer::Pause();
+    Timer::Resume();
+    EXPECT_EQ(replans, 0);
+    Timer::Start(task, Day0, 25);
+    Timer::Resume();  // running, not paused
+    EXPECT_EQ(Timer::EndAt(), Noon0 + 25 * Min);
+    EXPECT_EQ(replans, 1);
+}
+
+TEST_F(TimerTest, PausingWithNothingLeftGivesAnIdleTimer) {
+    Timer::Start(task, Day0, 5);
+    now += 6 * Min;
+    Timer::Pause();
+    EXPECT_FALSE(Timer::Active());
+    EXPECT_TRUE(Timer::Finish().empty());
+}
+
+TEST_F(TimerTest, FinishForADeletedTaskLogsNothingAndClears) {
+    Timer::Start(task, Day0, 25);
+    db.Delete(Kinds::Task, task.Id(), 99);
+    now += 10 * Min;
+    EXPECT_TRUE(Timer::Finish().empty());
+    EXPECT_EQ(Logged(), 0);
+    EXPECT_FALSE(Timer::Active());
+}
+
+TEST_F(TimerTest, FinishOnAnIdleTimerChangesNothing) {
+    EXPECT_TRUE(Timer::Finish().empty());
+    EXPECT_EQ(replans, 0);
+    EXPECT_EQ(Stored(), "");
+}
+
+TEST_F(TimerTest, ClearKeepsTheDayAndTheStartInTheStoredObject) {
+    Timer::Start(task, Day0, 25);
+    Timer::Clear();
+    EXPECT_EQ(Stored(), R"({"taskId":"","title":"","day":19792,"endAt":0,"pausedLeft":0,)"
+                        R"("startedAt":1710072000000,"minutes":0})");
+}
+
+TEST_F(TimerTest, MinutesGoToTheDayOfTheStartEvenPastMidnight) {
+    Timer::Start(task, Day0, 25);
+    now = Noon0 + 12 * 60 * Min + 10 * Min;  // 00:10 on the next calendar day
+    Timer::Finish();
+    EXPECT_EQ(Logged(Day0), 25);
+    EXPECT_EQ(Logged(Day0 + 1), 0);
+}
+
+TEST_F(TimerTest, PauseAndResumeSurviveARestart) {
+    Timer::Start(task, Day0, 25);
+    now += 5 * Min;
+    Timer::Pause();
+    Restart();
+    now += 30 * Min;
+    EXPECT_TRUE(Timer::Paused());
+    EXPECT_EQ(Timer::TaskId(), "t_read");
+    EXPECT_EQ(Timer::Title(), "Read");
+    EXPECT_EQ(Timer::Left(), 20 * Min);
+    Timer::Resume();
+    Restart();
+    now += 8 * Min;
+    EXPECT_TRUE(Timer::Running());
+    EXPECT_EQ(Timer::Left(), 12 * Min);
+    Timer::Finish();
+    EXPECT_EQ(Logged(), 13);
+}
+
+TEST_F(TimerTest, ARunningTimerKeepsCountingWhileTheAppIsClosed) {
+    Timer::Start(task, Day0, 25);
+    Restart();
+    now += 2 * 60 * Min;
+    EXPECT_TRUE(Timer::Running());
+    EXPECT_EQ(Timer::Left(), 0);
+    Timer::Finish();
+    EXPECT_EQ(Logged(), 25);
+}
+
+TEST_F(TimerTest, AStoredTimerThatIsNotReadableIsIdle) {
+    struct Case {
+        const char* name;
+        const char* text;
+    } cases[] = {
+        {"empty object", "{}"},
+        {"garbage", "not json {"},
+        {"a list", R"([1, 2])"},
+        {"unreadable values", R"({"taskId": null, "title": null, "day": "x", "endAt": "soon", "pausedLeft": {}, "minutes": []})"},
+    };
+    for (const Case& c : cases) {
+        prefs->Set(Timer::Key, c.text);
+        Restart();
+        EXPECT_FALSE(Timer::Active()) << c.name;
+        EXPECT_EQ(Timer::TaskId(), "") << c.name;
+        EXPECT_EQ(Timer::Title(), "") << c.name;
+        EXPECT_EQ(Timer::PlannedMinutes(), 0) << c.name;
+        EXPECT_EQ(Timer::Left(), 0) << c.name;
+    }
+}
+
+TEST_F(TimerTest, StartOverwritesAnotherTimerWithoutLoggingIt) {
+    TaskV other = Task("t_other", R"({"title": "Other", "type": "timer", "target": 30})");
+    Timer::Start(other, Day0, 25);
+    now += 10 * Min;
+    Timer::Start(task, Day0, 15);
+    EXPECT_EQ(Timer::TaskId(), "t_read");
+    EXPECT_EQ(db.CompletionFor(other.Id(), Day0), nullptr);
+}
+
+}  // namespace
+}  // namespace Tavrel::UI
