@@ -27,7 +27,10 @@
 #include "rules/Engine.h"
 #include "rules/Planner.h"
 #include "ui/Art.h"
+#include "ui/Companion.h"
 #include "ui/Feedback.h"
+#include "ui/Fx.h"
+#include "ui/HostLink.h"
 #include "ui/Theme.h"
 
 namespace Tavrel {
@@ -44,9 +47,7 @@ std::string Text(std::string_view key) { return Core::Loc::T(key); }
 
 App::App(Options options) : options_(std::move(options)), lastDay_(Core::Days::Invalid) {}
 
-App::~App() {
-    if (i_ == this) i_ = nullptr;
-}
+App::~App() { Disconnect(); }
 
 App* App::Boot(Platform::Scene& scene, Options options) {
     if (i_) return i_;
@@ -153,6 +154,7 @@ void App::StartUp() {
     sync_ = Owner().Add<Tavrel::Sync>(*device_, data / Tavrel::Sync::KeyFileName);
     sync_->Init(*db_, *store_, *engine_, *clock_);
     sync_->AddChanged([this] { changed_ = true; });
+    Connect();
 
     // The shell and its first screen arrive with the toolkit's screen stack.
     lastDay_ = clock_->Today();
@@ -251,7 +253,7 @@ void App::NewDay() {
     Core::Engine::Reactions reactions = engine_->CheckDay(clock_->Today() - 1);
     for (auto& r : engine_->EvaluateGoals()) reactions.push_back(std::move(r));
     for (auto& r : engine_->EvaluateBadges()) reactions.push_back(std::move(r));
-    // The presenter arrives with the effects layer.
+    UI::Fx::Show(reactions);
     changed_ = true;
     PlanSoon(0.5f);
 }
@@ -259,7 +261,7 @@ void App::NewDay() {
 void App::CheckTimer() {
     if (!Timer.Running() || Timer.Left() > 0) return;
     if (Timer.FinishOnScreen(Timer.TaskId())) return;
-    Timer.Finish();
+    UI::Fx::Show(Timer.Finish());
 }
 
 void App::Resume(bool first) {
@@ -295,9 +297,11 @@ void App::Resume(bool first) {
                                                      J::Str(f, "outcome"), "plannedAt", J::Long(f, "plannedAt"),
                                                      "title", J::Str(f, "title")}));
     }
+    if (!reactions.empty()) UI::Fx::Show(reactions);
     if (std::optional<std::string> link = Native::TakeDeepLink(); link && !link->empty()) sync_->HandleDeepLink(*link);
     Native::TakeTap();
     CheckTimer();
+    if (!first) UI::Companion::Greet(false);
     PlanSoon(first ? 1.0f : 0.5f);
     if (sync_->SignedIn()) sync_->Refresh();
     changed_ = true;
@@ -316,8 +320,40 @@ void App::OnQuit() {
     Replan();
 }
 
-void App::OnDestroy() {
-    if (i_ == this) i_ = nullptr;
+void App::OnDestroy() { Disconnect(); }
+
+void App::Connect() {
+    UI::HostLink::Db = db_.get();
+    UI::HostLink::Engine = engine_.get();
+    UI::HostLink::Clock = clock_.get();
+    UI::HostLink::Sync = sync_;
+    UI::HostLink::Prefs = prefs_.get();
+    UI::HostLink::Time = &Scene().Time();
+    Platform::Prefs* prefs = prefs_.get();
+    UI::Timer::Use({
+        .Now = [] { return App::Now(); },
+        .Pref = [prefs](std::string_view key) { return prefs->Get(key); },
+        .SetPref = [prefs](std::string_view key, std::string_view value) { prefs->Set(key, value); },
+        .PlanSoon = [](double seconds) {
+            if (App* app = App::I()) app->PlanSoon(static_cast<float>(seconds));
+        },
+        .Engine = []() -> Core::Engine* { return App::I() ? &App::Engine() : nullptr; },
+    });
+}
+
+// A host that goes (the end of a test, or of the process) leaves nothing the toolkit could reach.
+void App::Disconnect() {
+    if (i_ != this) return;
+    i_ = nullptr;
+    UI::HostLink::Db = nullptr;
+    UI::HostLink::Engine = nullptr;
+    UI::HostLink::Clock = nullptr;
+    UI::HostLink::Sync = nullptr;
+    UI::HostLink::Prefs = nullptr;
+    UI::HostLink::Time = nullptr;
+    UI::Timer::Use({});
+    UI::Feedback::OnSfx = nullptr;
+    UI::Feedback::OnHaptic = nullptr;
 }
 
 void App::ApplyLook() {
