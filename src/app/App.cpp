@@ -31,6 +31,8 @@
 #include "ui/Feedback.h"
 #include "ui/Fx.h"
 #include "ui/HostLink.h"
+#include "ui/Links.h"
+#include "ui/Shell.h"
 #include "ui/Theme.h"
 
 namespace Tavrel {
@@ -156,8 +158,12 @@ void App::StartUp() {
     sync_->AddChanged([this] { changed_ = true; });
     Connect();
 
-    // The shell and its first screen arrive with the toolkit's screen stack.
+    shell_ = UI::Shell::Create(&Owner());
     lastDay_ = clock_->Today();
+    if (shell_) {
+        if (db_->Settings().Onboarded()) shell_->ShowHome();
+        else shell_->ShowOnboarding();
+    }
     engine_->Log("app.open", Core::Engine::D({"version", std::string(AppInfo::Version)}));
 }
 
@@ -289,7 +295,10 @@ void App::Resume(bool first) {
             Log::Info("[Tavrel] notification action for a task or day that is not here: " + taskId);
             continue;
         }
-        if (task->Photo() == "required") continue;  // the photo request arrives with the shell
+        if (task->Photo() == "required") {
+            if (shell_) shell_->AskPhotoLater(*task, day);
+            continue;
+        }
         add(engine_->Complete(task, day, "notification"));
     }
     for (const Core::MapPtr& f : Native::PopFired()) {
@@ -298,8 +307,12 @@ void App::Resume(bool first) {
                                                      "title", J::Str(f, "title")}));
     }
     if (!reactions.empty()) UI::Fx::Show(reactions);
-    if (std::optional<std::string> link = Native::TakeDeepLink(); link && !link->empty()) sync_->HandleDeepLink(*link);
-    Native::TakeTap();
+    if (std::optional<std::string> link = Native::TakeDeepLink(); link && !link->empty()) {
+        sync_->HandleDeepLink(*link);
+        if (shell_) shell_->ShowAccount();
+    }
+    if (Core::MapPtr tap = Native::TakeTap(); tap && shell_)
+        shell_->OpenFromNotification(J::Str(tap, "kind"), J::Str(tap, "taskId"), J::Str(tap, "day"));
     CheckTimer();
     if (!first) UI::Companion::Greet(false);
     PlanSoon(first ? 1.0f : 0.5f);
@@ -329,6 +342,11 @@ void App::Connect() {
     UI::HostLink::Sync = sync_;
     UI::HostLink::Prefs = prefs_.get();
     UI::HostLink::Time = &Scene().Time();
+    UI::Links::Today = [] { return App::Today(); };
+    UI::Links::CalendarToday = [] { return App::Clock().CalendarDay(App::Now()); };
+    UI::Links::Db = []() -> Core::Db* { return App::I() ? &App::Db() : nullptr; };
+    UI::Links::SubscribeChanged = [](std::function<void()> handler) { App::AddChanged(std::move(handler)); };
+    UI::Links::Greet = [](bool first) { UI::Companion::Greet(first); };
     Platform::Prefs* prefs = prefs_.get();
     UI::Timer::Use({
         .Now = [] { return App::Now(); },
@@ -351,6 +369,12 @@ void App::Disconnect() {
     UI::HostLink::Sync = nullptr;
     UI::HostLink::Prefs = nullptr;
     UI::HostLink::Time = nullptr;
+    UI::Links::Today = nullptr;
+    UI::Links::CalendarToday = nullptr;
+    UI::Links::Db = nullptr;
+    UI::Links::SubscribeChanged = nullptr;
+    UI::Links::Greet = nullptr;
+    ChangedHandlers().clear();
     UI::Timer::Use({});
     UI::Feedback::OnSfx = nullptr;
     UI::Feedback::OnHaptic = nullptr;
@@ -371,7 +395,9 @@ void App::ApplyLook() {
 
 void App::Relook() {
     ApplyLook();
-    if (i_) i_->PlanSoon(0.2f);
+    if (!i_) return;
+    if (i_->shell_) i_->shell_->Rebuild();
+    i_->PlanSoon(0.2f);
 }
 
 void App::SaveSettings(const std::function<void(Core::SettingsV&)>& edit) {

@@ -8,6 +8,7 @@
 #include "platform/Log.h"
 #include "platform/Resources.h"
 #include "quillset/QuillFontBytes.h"
+#include "ui/screens/Screens.h"
 
 namespace Tavrel {
 
@@ -40,6 +41,7 @@ App* Desktop::Start(Platform::Scene& scene, const Options& options) {
     Quillset::QuillFontBytes::SetFolder(options.Assets);
     if (!Platform::FontAsset::Default()) Platform::Fonts::Load(*resources);
 
+    UI::Screens::Install();
     App::Options host;
     host.DataFolder = options.DataFolder;
     host.NowMs = options.NowMs;
