@@ -3,6 +3,7 @@
 #include <set>
 
 #include "AppFixture.h"
+#include "app/Sync.h"
 #include "core/Ids.h"
 #include "core/J.h"
 #include "loc/Text.h"
@@ -253,6 +254,16 @@ TEST_F(AppLife, ARestartLoadsWhatTheLastRunSavedAndQuitSavesAtOnce) {
     EXPECT_EQ(App::Settings().Lang(), "en");
     EXPECT_EQ(Core::Loc::Lang, "en");
     EXPECT_EQ(Logged("app.open").size(), 2u);
+}
+
+TEST_F(AppLife, ADeepLinkOnResumeGoesToTheServiceClient) {
+    Start();
+    Until(1);
+    Plugin().PushDeepLink("tavrel://auth?error=cancelled");
+    d_->Scene().Pause();
+    d_->Scene().Resume();
+    EXPECT_EQ(App::SyncService().LastError, Core::Loc::T("acc.cancelled"));
+    EXPECT_EQ(App::SyncService().Status, Sync::State::SignedOut);
 }
 
 TEST_F(AppLife, PauseSavesAndReplansAtOnce) {
