@@ -266,6 +266,44 @@ TEST_F(AppLife, ADeepLinkOnResumeGoesToTheServiceClient) {
     EXPECT_EQ(App::SyncService().Status, Sync::State::SignedOut);
 }
 
+TEST_F(AppLife, ASecondHostRemovesItselfAndBootKeepsTheFirst) {
+    Start();
+    App* first = App::I();
+    Platform::Object* other = d_->Scene().Create("Other");
+    other->Add<App>(App::Options{});
+    EXPECT_TRUE(other->Destroyed());
+    EXPECT_EQ(App::I(), first);
+    EXPECT_EQ(App::Boot(d_->Scene(), App::Options{}), first);
+    d_->Frames(2);
+    EXPECT_EQ(App::I(), first);
+}
+
+struct SyncCase {
+    const char* name;
+    Sync::State state;
+    double syncAt;  // after a change at 15 s and the tick at 20 s
+};
+
+class AppSyncTimer : public AppFixture, public ::testing::WithParamInterface<SyncCase> {};
+
+TEST_P(AppSyncTimer, AnUnsyncedChangeSyncsInEightSecondsAndTheTickPullsItWhenApproved) {
+    const SyncCase& c = GetParam();
+    Start();
+    Until(15);
+    App::SyncService().Status = c.state;
+    const double t0 = T();
+    App::Engine().Save(Task("t_a"));
+    EXPECT_NEAR(App::I()->SyncAt(), t0 + 8, 1e-4);
+    Until(20.1);
+    EXPECT_NEAR(App::I()->SyncAt(), c.syncAt, kFrame + 1e-4);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AppSyncTimer,
+                         ::testing::Values(SyncCase{"approved", Sync::State::Approved, 22},
+                                           SyncCase{"pending", Sync::State::Pending, 23},
+                                           SyncCase{"signedOut", Sync::State::SignedOut, 23}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(AppLife, PauseSavesAndReplansAtOnce) {
     Start();
     Until(3);
