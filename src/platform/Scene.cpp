@@ -9,7 +9,18 @@ namespace Tavrel::Platform {
 Scene::Scene(TimeSource& source) : time_(source), routines_(time_) {}
 
 Scene::~Scene() {
-    for (auto& r : roots_) r->KillTree();
+    // A component's OnDestroy may destroy another root, which leaves the list while it is walked:
+    // start again from the front until every root is down.
+    for (bool more = true; more;) {
+        more = false;
+        for (auto& r : roots_) {
+            if (r && !r->Destroyed()) {
+                r->KillTree();
+                more = true;
+                break;
+            }
+        }
+    }
     roots_.clear();
     Flush();
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -204,6 +205,37 @@ TEST_F(SceneTest, ARoutineThatThrowsIsLoggedAndEnds) {
     Log::SetSink(old);
     EXPECT_EQ(logged, (std::vector<std::string>{"routine of O: late"}));
     EXPECT_EQ(scene.Routines().Count(), 0);
+}
+
+// A component that takes another root down with it, as an overlay owner does with its layer.
+struct Owner : Probe {
+    Object* other = nullptr;
+    explicit Owner(Object* o) : Probe("owner"), other(o) {}
+    void OnDestroy() override {
+        Probe::OnDestroy();
+        if (other) other->Destroy();
+    }
+};
+
+TEST(SceneEnd, ARootDestroyedByAnotherRootsOnDestroyStillGoesDownOnce) {
+    calls.clear();
+    {
+        ManualTime clock;
+        Scene scene{clock};
+        Object* layer = scene.Create("Layer");
+        Object* host = scene.Create("Host");
+        Object* after = scene.Create("After");
+        host->Add<Owner>(layer);
+        layer->Add<Probe>("layer");
+        after->Add<Probe>("after");
+        // The host is the second root and destroys the first, so the walk's list shifts under it.
+        host->SetSiblingIndex(0);
+    }
+    std::vector<std::string> destroyed;
+    for (const auto& c : calls)
+        if (c.ends_with(".destroy")) destroyed.push_back(c);
+    std::sort(destroyed.begin(), destroyed.end());
+    EXPECT_EQ(destroyed, (std::vector<std::string>{"after.destroy", "layer.destroy", "owner.destroy"}));
 }
 
 TEST(TimeTest, DeltaIsTheUnscaledGapBetweenFrames) {
