@@ -66,6 +66,23 @@ INSTANTIATE_TEST_SUITE_P(Cases, AppTimer,
                                            FinishCase{"byItsScreen", false, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(AppTimer, TheTickRunsOnTheFirstFrameThenEveryTwentySeconds) {
+    // An elapsed timer whose screen always takes it counts every check without ending.
+    int checks = 0;
+    Start();
+    App::Timer.Running = [] { return true; };
+    App::Timer.Left = [] { return std::int64_t{0}; };
+    App::Timer.FinishOnScreen = [&](const std::string&) { return ++checks, true; };
+    d_->Frames(1);
+    EXPECT_EQ(checks, 2);  // the first return to the foreground, then the first tick
+    Until(19.95);
+    EXPECT_EQ(checks, 2);
+    Until(20.05);
+    EXPECT_EQ(checks, 3);
+    Until(40.05);
+    EXPECT_EQ(checks, 4);
+}
+
 TEST_F(AppFixture, ARunningTimerSurvivesARestartInThePreferences) {
     Start();
     auto doc = std::make_shared<Core::Doc>("task", "t_read");
