@@ -9,19 +9,11 @@ namespace Tavrel::Platform {
 Scene::Scene(TimeSource& source) : time_(source), routines_(time_) {}
 
 Scene::~Scene() {
-    // A component's OnDestroy may destroy another root, which leaves the list while it is walked:
-    // start again from the front until every root is down.
-    for (bool more = true; more;) {
-        more = false;
-        for (auto& r : roots_) {
-            if (r && !r->Destroyed()) {
-                r->KillTree();
-                more = true;
-                break;
-            }
-        }
-    }
+    // Taken out first: a component's OnDestroy may destroy another root while the trees die.
+    auto roots = std::move(roots_);
     roots_.clear();
+    for (auto& r : roots) r->KillTree();
+    roots.clear();
     Flush();
 }
 

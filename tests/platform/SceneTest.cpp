@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -207,35 +206,34 @@ TEST_F(SceneTest, ARoutineThatThrowsIsLoggedAndEnds) {
     EXPECT_EQ(scene.Routines().Count(), 0);
 }
 
-// A component that takes another root down with it, as an overlay owner does with its layer.
-struct Owner : Probe {
+// An owner that takes a root of its own with it (as the shell takes its canvas), in either order.
+struct TakesRoot : Component {
     Object* other = nullptr;
-    explicit Owner(Object* o) : Probe("owner"), other(o) {}
     void OnDestroy() override {
-        Probe::OnDestroy();
-        if (other) other->Destroy();
+        calls.push_back("owner.destroy");
+        if (!other->Destroyed()) other->Destroy();
     }
 };
 
-TEST(SceneEnd, ARootDestroyedByAnotherRootsOnDestroyStillGoesDownOnce) {
-    calls.clear();
-    {
-        ManualTime clock;
-        Scene scene{clock};
-        Object* layer = scene.Create("Layer");
-        Object* host = scene.Create("Host");
-        Object* after = scene.Create("After");
-        host->Add<Owner>(layer);
-        layer->Add<Probe>("layer");
-        after->Add<Probe>("after");
-        // The host is the second root and destroys the first, so the walk's list shifts under it.
-        host->SetSiblingIndex(0);
+TEST(SceneTeardown, AComponentMayDestroyAnotherRootWhileTheSceneGoesAway) {
+    for (bool ownerFirst : {true, false}) {
+        calls.clear();
+        {
+            ManualTime clock;
+            Scene scene{clock};
+            Object* before = ownerFirst ? nullptr : scene.Create("Canvas");
+            Object* owner = scene.Create("Owner");
+            Object* canvas = ownerFirst ? scene.Create("Canvas") : before;
+            canvas->Add<Probe>("canvas");
+            owner->Add<TakesRoot>()->other = canvas;
+        }
+        std::vector<std::string> want = ownerFirst ? std::vector<std::string>{"owner.destroy", "canvas.destroy"}
+                                                   : std::vector<std::string>{"canvas.destroy", "owner.destroy"};
+        std::vector<std::string> destroyed;
+        for (const auto& c : calls)
+            if (c.ends_with(".destroy")) destroyed.push_back(c);
+        EXPECT_EQ(destroyed, want) << (ownerFirst ? "owner first" : "canvas first");
     }
-    std::vector<std::string> destroyed;
-    for (const auto& c : calls)
-        if (c.ends_with(".destroy")) destroyed.push_back(c);
-    std::sort(destroyed.begin(), destroyed.end());
-    EXPECT_EQ(destroyed, (std::vector<std::string>{"after.destroy", "layer.destroy", "owner.destroy"}));
 }
 
 TEST(TimeTest, DeltaIsTheUnscaledGapBetweenFrames) {

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "ui/Links.h"
+#include "ui/Timer.h"
 #include "ui/screens/AccountScreen.h"
 #include "ui/screens/FocusScreen.h"
 #include "ui/screens/GoalsScreen.h"
@@ -25,7 +26,7 @@ std::unique_ptr<View> New() {
 }
 
 // The timer screen opens on the running task timer's task, for the app day.
-std::unique_ptr<View> NewTimer() { return std::make_unique<TimerScreen>(std::string(), Links::AppToday()); }
+std::unique_ptr<View> NewTimer() { return std::make_unique<TimerScreen>(Timer::TaskId(), Links::AppToday()); }
 
 const std::pair<std::string_view, std::unique_ptr<View> (*)()> kScreens[] = {
     {"TodayScreen", New<TodayScreen>},     {"TasksScreen", New<TasksScreen>},
