@@ -4,6 +4,7 @@
 
 #include "AppFixture.h"
 #include "app/Sync.h"
+#include "ui/Shell.h"
 #include "core/Ids.h"
 #include "core/J.h"
 #include "loc/Text.h"
@@ -264,6 +265,41 @@ TEST_F(AppLife, ADeepLinkOnResumeGoesToTheServiceClient) {
     d_->Scene().Resume();
     EXPECT_EQ(App::SyncService().LastError, Core::Loc::T("acc.cancelled"));
     EXPECT_EQ(App::SyncService().Status, Sync::State::SignedOut);
+}
+
+TEST_F(AppLife, TheFirstScreenIsTheWizardUntilOnboardedThenHome) {
+    Start();
+    d_->Frames(2);
+    ASSERT_TRUE(App::Screens() && App::Screens()->Top());
+    EXPECT_EQ(App::Screens()->Top()->Name(), "OnboardingScreen");
+    App::SaveSettings([](Core::SettingsV& s) { s.SetOnboarded(true); });
+    Until(T() + 2);  // saved
+    Restart();
+    d_->Frames(2);
+    ASSERT_TRUE(App::Screens() && App::Screens()->Top());
+    EXPECT_EQ(App::Screens()->CurrentTab(), "today");
+    EXPECT_EQ(App::Screens()->Top()->Name(), "TodayScreen");
+}
+
+TEST_F(AppLife, ANotificationTapAndADeepLinkOnReturnOpenTheirScreens) {
+    Start();
+    App::SaveSettings([](Core::SettingsV& s) { s.SetOnboarded(true); });
+    Until(T() + 2);  // saved
+    Restart();
+    d_->Frames(2);
+    Core::MapPtr tap = Json::NewMap();
+    tap->Set("kind", Json("goal"));
+    Plugin().PushTap(tap);
+    d_->Scene().Pause();
+    d_->Scene().Resume();
+    d_->Frames(30);
+    EXPECT_EQ(App::Screens()->CurrentTab(), "more");
+    EXPECT_EQ(App::Screens()->Top()->Name(), "GoalsScreen");
+    Plugin().PushDeepLink("tavrel://auth?error=cancelled");
+    d_->Scene().Pause();
+    d_->Scene().Resume();
+    d_->Frames(30);
+    EXPECT_EQ(App::Screens()->Top()->Name(), "AccountScreen");
 }
 
 TEST_F(AppLife, ASecondHostRemovesItselfAndBootKeepsTheFirst) {
