@@ -1,3 +1,5 @@
+#include <array>
+
 #include "AppFixture.h"
 #include "app/AppAudio.h"
 #include "core/Clock.h"
@@ -57,11 +59,23 @@ TEST_F(AppLook, ASettingsChangeReappliesTheLookAtOnce) {
     EXPECT_EQ(Core::Json::Write(Core::Json(Logged("settings.edit")[0].Data)), "{}");
 }
 
-TEST_F(AppLook, RelookReplansWithinAFifthOfASecond) {
+TEST_F(AppLook, ASettingsChangeKeepsTheScreensAndRelookRebuildsThemAndReplansSoon) {
     Start();
     Until(3);
+    auto background = [&] {
+        Platform::Frame::Rgba p = d_->LastFrame().Pixel(210, 600);
+        return std::array<int, 3>{p.R, p.G, p.B};
+    };
+    const std::array<int, 3> light{0xFF, 0xF8, 0xEC}, dark{0x16, 0x12, 0x26};
+    EXPECT_EQ(background(), light);
+    App::SaveSettings([](Core::SettingsV& s) { s.SetTheme("dark"); });
+    d_->Frames(2);
+    EXPECT_TRUE(UI::Theme::Dark);
+    EXPECT_EQ(background(), light) << "the screens were rebuilt by a settings change alone";
     App::Relook();
     EXPECT_NEAR(App::I()->PlanAt(), T() + 0.2, 1e-4);
+    d_->Frames(2);
+    EXPECT_EQ(background(), dark);
 }
 
 TEST_F(AppLook, SavingSettingsRevivesADeletedRecordStampedNow) {
