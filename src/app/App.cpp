@@ -31,7 +31,6 @@
 #include "ui/Feedback.h"
 #include "ui/Fx.h"
 #include "ui/HostLink.h"
-#include "ui/Links.h"
 #include "ui/Shell.h"
 #include "ui/Theme.h"
 
@@ -342,11 +341,6 @@ void App::Connect() {
     UI::HostLink::Sync = sync_;
     UI::HostLink::Prefs = prefs_.get();
     UI::HostLink::Time = &Scene().Time();
-    UI::Links::Today = [] { return App::Today(); };
-    UI::Links::CalendarToday = [] { return App::Clock().CalendarDay(App::Now()); };
-    UI::Links::Db = []() -> Core::Db* { return App::I() ? &App::Db() : nullptr; };
-    UI::Links::SubscribeChanged = [](std::function<void()> handler) { App::AddChanged(std::move(handler)); };
-    UI::Links::Greet = [](bool first) { UI::Companion::Greet(first); };
     Platform::Prefs* prefs = prefs_.get();
     UI::Timer::Use({
         .Now = [] { return App::Now(); },
@@ -369,11 +363,6 @@ void App::Disconnect() {
     UI::HostLink::Sync = nullptr;
     UI::HostLink::Prefs = nullptr;
     UI::HostLink::Time = nullptr;
-    UI::Links::Today = nullptr;
-    UI::Links::CalendarToday = nullptr;
-    UI::Links::Db = nullptr;
-    UI::Links::SubscribeChanged = nullptr;
-    UI::Links::Greet = nullptr;
     ChangedHandlers().clear();
     UI::Timer::Use({});
     UI::Feedback::OnSfx = nullptr;
