@@ -28,8 +28,9 @@ constexpr std::int64_t kBase = 1773133200000;
 
 // The app, killed at random while it saves: every change it reported saved must be there when it
 // starts again. Each step adds a task and renames the user; a step is reported once the host's
-// save timer has run out and the save it made succeeded.
-[[noreturn]] void RunApp(const fs::path& data, int report) {
+// save timer has run out and the save it made succeeded. Before each frame in which a save is due
+// the app says so on `saving`, so the kill can be aimed at the save.
+[[noreturn]] void RunApp(const fs::path& data, int report, int saving) {
     ::alarm(30);  // never outlive a parent that failed to kill us
     Platform::Log::SetSink([](Platform::Log::Level, std::string_view) {});
     Platform::Driver d;
@@ -47,7 +48,10 @@ constexpr std::int64_t kBase = 1773133200000;
         task->Set("gen", g);
         App::Engine().Save(task);
         App::SaveSettings([g](Core::SettingsV& s) { s.SetName("Step " + std::to_string(g)); });
-        while (App::I()->SaveAt() >= 0) d.Frames(1);
+        while (App::I()->SaveAt() >= 0) {
+            if (d.Scene().Time().Now() + d.FrameTime() >= App::I()->SaveAt() && ::write(saving, "s", 1) != 1) ::_exit(4);
+            d.Frames(1);
+        }
         if (::write(report, &g, sizeof g) != sizeof g) ::_exit(3);
     }
 }
@@ -60,22 +64,31 @@ TEST(AppKill, EveryReportedSaveSurvivesAKillWhileSaving) {
     const unsigned seed = entropy();
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 rng(seed);
-    std::uniform_int_distribution<int> pause(0, 60000);  // microseconds after the first report
+    std::uniform_int_distribution<int> pause(0, 3000);  // microseconds after a save began
 
     std::int64_t lastDone = -1;
     for (int round = 0; round < kKills; ++round) {
-        int fds[2];
+        int fds[2], marks[2];
         ASSERT_EQ(::pipe(fds), 0);
+        ASSERT_EQ(::pipe(marks), 0);
         pid_t pid = ::fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
             ::close(fds[0]);
-            RunApp(data, fds[1]);
+            ::close(marks[0]);
+            RunApp(data, fds[1], marks[1]);
         }
         ::close(fds[1]);
+        ::close(marks[1]);
         std::int64_t g = 0;
         pollfd wait{fds[0], POLLIN, 0};
         if (::poll(&wait, 1, 10000) == 1 && ::read(fds[0], &g, sizeof g) == sizeof g) lastDone = g;
+        // Aim at the next save: the marks so far are old, the next one comes before its frame.
+        char mark[256];
+        pollfd any{marks[0], POLLIN, 0};
+        while (::poll(&any, 1, 0) == 1 && ::read(marks[0], mark, sizeof mark) > 0) {
+        }
+        if (::poll(&any, 1, 10000) == 1) (void)!::read(marks[0], mark, 1);
         ::usleep(static_cast<useconds_t>(pause(rng)));
         ::kill(pid, SIGKILL);
         int status = 0;
@@ -83,6 +96,7 @@ TEST(AppKill, EveryReportedSaveSurvivesAKillWhileSaving) {
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the app ended on its own: " << status;
         while (::read(fds[0], &g, sizeof g) == sizeof g) lastDone = g;
         ::close(fds[0]);
+        ::close(marks[0]);
         SCOPED_TRACE("after kill " + std::to_string(round + 1) + ", last reported step " + std::to_string(lastDone));
 
         Core::Db db;
