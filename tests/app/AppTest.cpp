@@ -150,6 +150,12 @@ TEST_F(AppLife, NotificationActionsAreLoggedAndADoneActionCompletesACheckTask) {
     d_->Scene().Pause();
     d_->Scene().Resume();
     EXPECT_EQ(Logged("notif.action").size(), 6u);
+    // "Done" again for a day already done: logged, and nothing else.
+    Plugin().PushAction(action({{"type", "done"}, {"id", "n6"}, {"taskId", "t_walk"}, {"day", today.c_str()}}));
+    d_->Scene().Pause();
+    d_->Scene().Resume();
+    EXPECT_EQ(Logged("notif.action").size(), 7u);
+    EXPECT_EQ(Logged("task.done").size(), 1u);
 }
 
 TEST_F(AppLife, FiredNotificationsAreLoggedWithTheirPlannedTimeOrZero) {
