@@ -30,7 +30,6 @@
 #include "ui/Companion.h"
 #include "ui/Feedback.h"
 #include "ui/Fx.h"
-#include "ui/HostLink.h"
 #include "ui/Shell.h"
 #include "ui/Theme.h"
 
@@ -335,12 +334,6 @@ void App::OnQuit() {
 void App::OnDestroy() { Disconnect(); }
 
 void App::Connect() {
-    UI::HostLink::Db = db_.get();
-    UI::HostLink::Engine = engine_.get();
-    UI::HostLink::Clock = clock_.get();
-    UI::HostLink::Sync = sync_;
-    UI::HostLink::Prefs = prefs_.get();
-    UI::HostLink::Time = &Scene().Time();
     Platform::Prefs* prefs = prefs_.get();
     UI::Timer::Use({
         .Now = [] { return App::Now(); },
@@ -357,12 +350,6 @@ void App::Connect() {
 void App::Disconnect() {
     if (i_ != this) return;
     i_ = nullptr;
-    UI::HostLink::Db = nullptr;
-    UI::HostLink::Engine = nullptr;
-    UI::HostLink::Clock = nullptr;
-    UI::HostLink::Sync = nullptr;
-    UI::HostLink::Prefs = nullptr;
-    UI::HostLink::Time = nullptr;
     ChangedHandlers().clear();
     UI::Timer::Use({});
     UI::Feedback::OnSfx = nullptr;
