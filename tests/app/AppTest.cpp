@@ -4,6 +4,7 @@
 
 #include "AppFixture.h"
 #include "app/Sync.h"
+#include "platform/Prefs.h"
 #include "ui/Shell.h"
 #include "core/Ids.h"
 #include "core/J.h"
@@ -306,6 +307,16 @@ TEST_F(AppLife, ANotificationTapAndADeepLinkOnReturnOpenTheirScreens) {
     d_->Scene().Resume();
     d_->Frames(30);
     EXPECT_EQ(App::Screens()->Top()->Name(), "AccountScreen");
+}
+
+TEST_F(AppLife, TheMascotGreetsOnEveryReturnButNotFromTheFirstStart) {
+    Start();
+    d_->Frames(3);
+    EXPECT_FALSE(App::Prefs().Has("tav.lastSeen")) << "greeted on the first start of a new user";
+    Until(5);
+    d_->Scene().Pause();
+    d_->Scene().Resume();
+    EXPECT_EQ(App::Prefs().Get("tav.lastSeen"), std::to_string(Now()));
 }
 
 TEST_F(AppLife, ASecondHostRemovesItselfAndBootKeepsTheFirst) {
