@@ -1,6 +1,7 @@
 #include "AppFixture.h"
 #include "core/Ids.h"
 #include "core/J.h"
+#include "ui/Shell.h"
 
 using namespace Tavrel;
 using Core::Days;
@@ -71,6 +72,7 @@ TEST_P(AppNewDay, ChecksYesterdayOnlyThenGoalsAndBadges) {
     Seed(c.freezes);
     EXPECT_TRUE(App::Db().All("badge").begin() == App::Db().All("badge").end());
     ASSERT_EQ(Core::J::Str(App::Db().Get("goal", "g_days")->Data, "status", "active"), "active");
+    ASSERT_TRUE(App::Screens()->Modals().empty());
     jump_ += c.away * kDay;
     const double t0 = T();
     if (c.viaResume) {
@@ -84,6 +86,9 @@ TEST_P(AppNewDay, ChecksYesterdayOnlyThenGoalsAndBadges) {
     EXPECT_EQ(Live("freeze", "f_"), c.frozenDays);
     EXPECT_EQ(Core::J::Str(App::Db().Get("goal", "g_days")->Data, "status"), "done");
     EXPECT_NE(App::Db().All("badge").begin(), App::Db().All("badge").end());
+    // What the new day earned is presented: the finished goal and the badges bring up a sheet.
+    d_->Frames(2);
+    EXPECT_FALSE(App::Screens()->Modals().empty());
     EXPECT_LE(App::I()->PlanAt(), std::max(t0, T()) + 0.5 + 1e-4);
     // Seen once: neither a later tick nor a return runs it again.
     std::size_t checks = Logged("day.perfect").size() + Logged("streak.freeze").size();
