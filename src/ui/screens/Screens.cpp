@@ -3,9 +3,11 @@
 #include <functional>
 #include <utility>
 
+#include "app/App.h"
 #include "ui/Links.h"
 #include "ui/Timer.h"
 #include "ui/screens/AccountScreen.h"
+#include "ui/screens/FocusRunScreen.h"
 #include "ui/screens/FocusScreen.h"
 #include "ui/screens/GoalsScreen.h"
 #include "ui/screens/MoreScreen.h"
@@ -46,6 +48,9 @@ std::unique_ptr<View> Screens::Make(std::string_view name) {
     return nullptr;
 }
 
-void Screens::Install() { Links::MakeScreen = Make; }
+void Screens::Install() {
+    Links::MakeScreen = Make;
+    App::Timer.FocusEndAt = [] { return FocusRunScreen::EndAt; };
+}
 
 }  // namespace Tavrel::UI
