@@ -43,6 +43,7 @@
 #include "ui/screens/TaskActions.h"
 #include "ui/screens/TaskRow.h"
 #include "ui/screens/Typed.h"
+#include "ui/screens/VessaScreen.h"
 
 namespace Tavrel::UI {
 
@@ -393,14 +394,17 @@ void TodayScreen::Cards(Object* column, const DayStatus& status, std::int32_t to
             Color color = Theme::Parse(quit.Color(), Theme::Sky);
             Platform::VerticalLayout* card = UIX::Card(column, 14, 8);
             card->Owner().SetName("Quit");
-            UIX::CardHead(&card->Owner(), quit.Title(), quit.Icon(), color, Loc::T("more"), [] { SwitchTab("vessa"); });
+            std::string id = quit.Id();
+            UIX::CardHead(&card->Owner(), quit.Title(), quit.Icon(), color, Loc::T("more"), [id] {
+                VessaScreen::Select(id);
+                SwitchTab("vessa");
+            });
             Platform::HorizontalLayout* row = UIX::Row(&card->Owner(), 10);
             UIX::Label(&row->Owner(), Loc::Num(s.StreakDays), 40, color, true, std::nullopt, false, "Days");
             UIX::FlexLabel(&row->Owner(), Joined({Loc::T("q.daysFree"), Loc::T("q.next", "n", s.NextMilestone)}), 13.5f,
                            Theme::Muted);
             UIX::Bar(&card->Owner(), s.MilestoneFraction, color, 8);
-            // The urge sheet belongs to the clean-streak tab.
-            UIX::Button(&card->Owner(), Loc::T("today.urgeButton"), [] { SwitchTab("vessa"); }, BtnStyle::Soft,
+            UIX::Button(&card->Owner(), Loc::T("today.urgeButton"), [id] { VessaScreen::Sos(id); }, BtnStyle::Soft,
                         "shield-alert", 42, 15);
         }
     }
