@@ -41,6 +41,33 @@ struct WizardTest : AppTest {
     }
 };
 
+// The app started again over the same data folder, as after the process was ended.
+void Restart(WizardTest& t) {
+    App::I()->Owner().Destroy();
+    t.d.Frames(1);
+    App::Options options;
+    options.DataFolder = t.root + "/data";
+    options.NowMs = [&t] { return t.now; };
+    options.Resources = ScreenTest::Staged();
+    App::Boot(t.d.Scene(), std::move(options));
+    t.shell = App::Screens();
+    t.d.Frames(2);
+}
+
+TEST_F(WizardTest, AFreshInstallOpensTheWizardAndAnOnboardedOneTheToday) {
+    App::Store().Save();
+    Restart(*this);
+    ASSERT_NE(shell, nullptr);
+    ASSERT_EQ(shell->Depth(), 1);
+    EXPECT_EQ(shell->Top()->Name(), "OnboardingScreen");
+    EXPECT_FALSE(shell->Tabs()->ActiveSelf());
+
+    App::SaveSettings([](Core::SettingsV& s) { s.SetOnboarded(true); });
+    App::Store().Save();
+    Restart(*this);
+    EXPECT_EQ(shell->Top()->Name(), "TodayScreen");
+}
+
 TEST_F(WizardTest, StepsMoveByStartNextAndBackWithTheirBar) {
     Show();
     EXPECT_EQ(Companion::LastLine(), "hello_first");
