@@ -10,6 +10,7 @@
 #include "AppFixture.h"
 #include "core/J.h"
 #include "core/Clock.h"
+#include "ui/screens/AccountScreen.h"
 #include "ui/screens/SettingsScreen.h"
 
 namespace Tavrel::UI {
@@ -34,19 +35,19 @@ struct SettingsTest : AppTest {
 };
 
 TEST_F(SettingsTest, LanguageAndThemeRebuildEveryScreen) {
+    shell->Pop();
+    shell->Push(std::make_unique<AccountScreen>(), false);
+    shell->Push(std::make_unique<SettingsScreen>(), false);
+    d.Frames(2);
     EXPECT_EQ(Title(), "Settings");
     Tap("日本語");
     EXPECT_EQ(Stored().Lang(), "ja");
     EXPECT_EQ(Core::Loc::Lang, "ja");
     EXPECT_EQ(Title(), "設定");
-    // The today tab under it speaks the new language too.
-    View* today = shell->Top();
-    ASSERT_EQ(shell->Depth(), 2);
-    EXPECT_EQ(shell->Top()->Name(), "SettingsScreen");
+    // The screen under it speaks the new language too.
     shell->Pop();
     d.Seconds(0.5);
-    EXPECT_EQ(Title(), "今日");
-    (void)today;
+    EXPECT_EQ(Title(), "アカウント");
 
     shell->Push(std::make_unique<SettingsScreen>(), false);
     d.Frames(2);
