@@ -11,6 +11,7 @@
 #include "platform/Object.h"
 #include "platform/Scene.h"
 #include "ui/Companion.h"
+#include "ui/Feedback.h"
 #include "ui/Fx.h"
 #include "ui/Shell.h"
 #include "ui/Theme.h"
@@ -165,8 +166,9 @@ void TimerTick::Update() {
     }
     if (left <= 0 && !rang_) {
         rang_ = true;
-        App::Sfx("sfx_level", 0.8f);
-        App::Haptic(200, 255);
+        // Through the toolkit's feedback, which reaches the host's App.Sfx and App.Haptic.
+        Feedback::Sfx("sfx_level", 0.8f);
+        Feedback::Haptic(200, 255);
         Screen->Finish();
     }
 }
