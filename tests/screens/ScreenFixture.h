@@ -113,9 +113,21 @@ struct ScreenTest : ::testing::Test {
             shell = Shell::Create(host);
         }
         d.Frames(2);  // the first frame has no frame time
+        Look("en", false);
+    }
+
+    // The language and theme, set as the settings screen sets them.
+    void Look(std::string_view lang, bool dark) {
+        App::SaveSettings([&](Core::SettingsV& s) {
+            s.SetLang(lang);
+            s.SetTheme(dark ? "dark" : "light");
+        });
+        d.Frames(2);
     }
 
     void Stop() {
+        // As the app going to the background would: what changed is on disk.
+        if (App* app = App::I()) app->Save();
         if (Platform::Object* host = d.Scene().Find("Tavrel")) host->Destroy();
         d.Frames(1);
         Links::Reset();
@@ -158,16 +170,32 @@ struct ScreenTest : ::testing::Test {
         Platform::Object* o = d.FindText(text);
         if (!o) return false;
         Reveal(*o);
-        bool hit = d.Tap(*o);
-        d.Frames(2);
-        return hit;
+        return TapObject(*o);
     }
+    // Taps, then waits for a sheet to finish rising.
     bool TapObject(Platform::Object& o) {
         Reveal(o);
         bool hit = d.Tap(o);
-        d.Frames(2);
+        d.Seconds(0.4);
         return hit;
     }
+    // The first active label under the element showing exactly the text.
+    static Platform::Object* FindIn(Platform::Object* o, std::string_view text) {
+        if (!o || !o->ActiveInHierarchy() || o->Destroyed()) return nullptr;
+        if (auto* l = o->Get<Platform::Label>(); l && l->Value == text) return o;
+        for (int i = 0; i < o->ChildCount(); ++i)
+            if (Platform::Object* f = FindIn(o->Child(i), text)) return f;
+        return nullptr;
+    }
+    // Taps the text in the newest open sheet (the overlay), not the screen below it.
+    bool TapInSheet(std::string_view text) {
+        Platform::Object* overlay = shell->Overlay;
+        Platform::Object* found = nullptr;
+        for (int i = overlay ? overlay->ChildCount() - 1 : -1; i >= 0 && !found; --i)
+            found = FindIn(overlay->Child(i), text);
+        return found && TapObject(*found);
+    }
+    bool SheetOpen() const { return shell->Overlay && shell->Overlay->ChildCount() > 0; }
     bool Shows(std::string_view text) const { return d.FindText(text) != nullptr; }
     bool ShowsKey(std::string_view key) const { return Shows(Core::Loc::T(key)); }
     // Answers the next text prompt with text, then taps what opens it.

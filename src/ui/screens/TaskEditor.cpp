@@ -272,7 +272,8 @@ void TaskEditor::Card3(Object* col) {
 
     std::int32_t today = App::Today();
     if (kind == "weekdays") {
-        std::vector<int> days(t_.ScheduleDays().begin(), t_.ScheduleDays().end());
+        std::vector<std::int32_t> stored = t_.ScheduleDays();
+        std::vector<int> days(stored.begin(), stored.end());
         UIX::Weekdays(card, days, [this](std::vector<int> picked) {
             std::vector<std::int32_t> v(picked.begin(), picked.end());
             t_.Schedule()->Set("days", Json(J::FromInts(v)));
