@@ -50,7 +50,10 @@ constexpr std::int64_t Noon0 = 1710072000000;
 // whose text prompts the test answers in advance. English and the light theme unless a test says
 // otherwise.
 struct ScreenTest : ::testing::Test {
-    Platform::Driver d{420, 900, 100};
+    // Taller screens show more of a long screen at the same width (pictures only).
+    explicit ScreenTest(int height = 900) : d(420, height, 100) {}
+
+    Platform::Driver d;
     std::int64_t now = Noon0;
     std::string root;
     std::shared_ptr<Platform::DesktopPlugin> plugin;

@@ -306,7 +306,9 @@ void TaskEditor::Card3(Object* col) {
     }
 
     Muted(card, "te.part");
-    UIX::Segmented(card, Texts(Parts, "part."), std::max(0, IndexOf(Parts, t_.Part())), [this](int i) {
+    std::vector<std::string> partTexts = Texts(Parts, "part.");
+    partTexts[0] = Loc::T("part.any");  // the empty part is any time of day
+    UIX::Segmented(card, partTexts, std::max(0, IndexOf(Parts, t_.Part())), [this](int i) {
         if (i < 0 || i >= static_cast<int>(Parts.size())) return;
         t_.SetPart(Parts[i]);
     });

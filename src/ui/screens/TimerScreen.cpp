@@ -87,7 +87,9 @@ void TimerScreen::Build(Object* body) {
     Object* c = &card->Owner();
     UIX::Label(c, task_->Title(), 20, Theme::Ink, true, Align::MiddleCenter);
 
-    Object* ringRow = &UIX::Row(c, 0)->Owner();
+    Platform::HorizontalLayout* ringLayout = UIX::Row(c, 0);
+    ringLayout->ChildAlignment = Align::MiddleCenter;
+    Object* ringRow = &ringLayout->Owner();
     std::string big = mine ? Clock(Timer::Left()) : Clock(std::int64_t{minutes_} * MinuteMs);
     Platform::Image* fill = UIX::Ring(ringRow, mine ? Fraction(Timer::Left()) : 0, Theme::Sky, 230, big, Loc::T("timer.left"));
     Object* ring = fill->Owner().Parent();
