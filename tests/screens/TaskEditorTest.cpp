@@ -167,14 +167,31 @@ TEST_F(TaskEditorTest, OtherKindsKeepTheirKeysWhenTheKindChanges) {
     EXPECT_EQ(Schedule("t_a"), R"({"kind":"interval","days":[1,3]})");
 }
 
-TEST_F(TaskEditorTest, AOneOffTaskStartsOnItsDateAndEndsNowhere) {
-    Task("t_a", R"({"title": "Dentist", "start": "2024-01-01", "end": "2024-12-31",
-                    "schedule": {"kind": "once", "date": "2024-03-20"}})");
-    Edit("t_a");
-    Tap("save");
-    DocPtr d = Db().Get(Kinds::Task, "t_a");
-    EXPECT_EQ(J::Str(d->Data, "start"), "2024-03-20");
-    EXPECT_EQ(J::Str(d->Data, "end"), "");
+TEST_F(TaskEditorTest, SavingAOneOffOrAToDoSetsItsStartAndClearsItsEnd) {
+    struct Case {
+        const char* name;
+        const char* data;
+        const char* start;
+    } cases[] = {
+        {"a one-off starts on its date", R"({"schedule": {"kind": "once", "date": "2024-03-20"}})", "2024-03-20"},
+        {"a to-do keeps a valid start", R"({"start": "2024-02-01", "schedule": {"kind": "todo"}})", "2024-02-01"},
+        {"a to-do without a valid start starts today", R"({"start": "someday", "schedule": {"kind": "todo"}})",
+         "2024-03-10"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        std::string id = "t_case" + std::to_string(++n);
+        MapPtr data = Json::ParseObject(c.data);
+        data->Set("title", Json(std::string_view("Case")));
+        data->Set("end", Json(std::string_view("2024-12-31")));
+        if (!data->Has("start")) data->Set("start", Json(std::string_view("2024-01-01")));
+        Task(id, Json::Write(Json(data)));
+        Edit(id);
+        ASSERT_TRUE(Tap("save")) << c.name;
+        DocPtr stored = Db().Get(Kinds::Task, id);
+        EXPECT_EQ(J::Str(stored->Data, "start"), c.start) << c.name;
+        EXPECT_EQ(J::Str(stored->Data, "end"), "") << c.name;
+    }
 }
 
 TEST_F(TaskEditorTest, AOneOffTaskWithoutAValidDateIsRefused) {
@@ -185,23 +202,16 @@ TEST_F(TaskEditorTest, AOneOffTaskWithoutAValidDateIsRefused) {
     EXPECT_TRUE(OnEditor());
 }
 
-TEST_F(TaskEditorTest, ANewToDoStartsTodayEvenWithAStartOfItsOwn) {
+TEST_F(TaskEditorTest, ANewToDoStartsToday) {
+    now += 3 * 86400000LL;
     New();
     Type("\u2014", "Call mum");
     PickKind("daily", "todo");
     Tap("save");
     std::optional<TaskV> t = Stored(0);
     ASSERT_TRUE(t);
-    EXPECT_EQ(t->Start(), "2024-03-10");
+    EXPECT_EQ(t->Start(), "2024-03-13");
     EXPECT_EQ(t->End(), "");
-
-    // An existing to-do keeps a valid start.
-    Task("t_b", R"({"title": "Taxes", "start": "2024-02-01", "end": "2024-04-01", "schedule": {"kind": "todo"}})");
-    Edit("t_b");
-    Tap("save");
-    DocPtr b = Db().Get(Kinds::Task, "t_b");
-    EXPECT_EQ(J::Str(b->Data, "start"), "2024-02-01");
-    EXPECT_EQ(J::Str(b->Data, "end"), "");
 }
 
 TEST_F(TaskEditorTest, BackThrowsTheCopyAway) {

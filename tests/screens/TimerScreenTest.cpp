@@ -238,11 +238,11 @@ TEST_F(TimerScreenTest, TheHostsCheckFinishesThroughTheScreenOnTopForThatTask) {
     EXPECT_EQ(Companion::LastLine(), "timer_done");
 }
 
-TEST_F(TimerScreenTest, TheHostsCheckFinishesWithoutTheScreen) {
+TEST_F(TimerScreenTest, TheHostsTickFinishesATimerRunOutWithoutItsScreen) {
     TaskV t = Timed("t_read", 25);
     Timer::Start(Db().Task("t_read").value(), Day0, 25);
     now += 26 * Min;
-    App::I()->CheckTimer();
+    d.Seconds(21);  // the host checks the timer every 20 seconds
     EXPECT_EQ(Logged(t), 25);
     EXPECT_FALSE(Timer::Active());
 }
