@@ -9,8 +9,11 @@ namespace Tavrel::Platform {
 Scene::Scene(TimeSource& source) : time_(source), routines_(time_) {}
 
 Scene::~Scene() {
-    for (auto& r : roots_) r->KillTree();
+    // Taken out first: a component's OnDestroy may destroy another root while the trees die.
+    auto roots = std::move(roots_);
     roots_.clear();
+    for (auto& r : roots) r->KillTree();
+    roots.clear();
     Flush();
 }
 

@@ -16,8 +16,9 @@ class View;
 
 // The toolkit's ways out to what is built on top of it: the app host (its day, its store, its
 // change event, the mascot's greeting) and the screens (made by class name, and the task action
-// sheet). The host and the screen library connect theirs when they start; until then each has a
-// plain default (the system clock's day, no store, no greeting, placeholder-free navigation).
+// sheet). Whatever is left empty falls back to the running App (and to Companion for the
+// greeting), and without an App to plain defaults: the system clock's day, no store, no change
+// event. Tests and the screen library fill what they need.
 class Links {
 public:
     // App.Today: the app day, which begins at the settings' day-start hour.
@@ -43,7 +44,9 @@ public:
     // The defaults when nothing is connected.
     static std::int32_t AppToday();
     static std::int32_t CalendarDay();
-    static Core::Db* Store() { return Db ? Db() : nullptr; }
+    static Core::Db* Store();
+    static void Subscribe(std::function<void()> handler);
+    static void GreetUser(bool firstOfSession);
     // SettingsV.VessaEnabled of the store; its default (on) without one.
     static bool VessaEnabled();
     // Forgets every connection (tests).

@@ -84,6 +84,7 @@ protected:
 
 private:
     void ShowTabsFor(const View& top);
+    void LinkOverlays();
 
     Platform::Object* tabs_ = nullptr;
     Platform::Image* bg_ = nullptr;

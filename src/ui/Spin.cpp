@@ -1,7 +1,10 @@
 #include "ui/Spin.h"
 
+#include "platform/Object.h"
+#include "platform/Scene.h"
+
 namespace Tavrel::UI {
 
-void Spin::Update() {}
+void Spin::Update() { Owner().Rt().Rotation += Speed * Scene().Time().Delta(); }
 
 }  // namespace Tavrel::UI

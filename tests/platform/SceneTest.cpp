@@ -206,6 +206,36 @@ TEST_F(SceneTest, ARoutineThatThrowsIsLoggedAndEnds) {
     EXPECT_EQ(scene.Routines().Count(), 0);
 }
 
+// An owner that takes a root of its own with it (as the shell takes its canvas), in either order.
+struct TakesRoot : Component {
+    Object* other = nullptr;
+    void OnDestroy() override {
+        calls.push_back("owner.destroy");
+        if (!other->Destroyed()) other->Destroy();
+    }
+};
+
+TEST(SceneTeardown, AComponentMayDestroyAnotherRootWhileTheSceneGoesAway) {
+    for (bool ownerFirst : {true, false}) {
+        calls.clear();
+        {
+            ManualTime clock;
+            Scene scene{clock};
+            Object* before = ownerFirst ? nullptr : scene.Create("Canvas");
+            Object* owner = scene.Create("Owner");
+            Object* canvas = ownerFirst ? scene.Create("Canvas") : before;
+            canvas->Add<Probe>("canvas");
+            owner->Add<TakesRoot>()->other = canvas;
+        }
+        std::vector<std::string> want = ownerFirst ? std::vector<std::string>{"owner.destroy", "canvas.destroy"}
+                                                   : std::vector<std::string>{"canvas.destroy", "owner.destroy"};
+        std::vector<std::string> destroyed;
+        for (const auto& c : calls)
+            if (c.ends_with(".destroy")) destroyed.push_back(c);
+        EXPECT_EQ(destroyed, want) << (ownerFirst ? "owner first" : "canvas first");
+    }
+}
+
 TEST(TimeTest, DeltaIsTheUnscaledGapBetweenFrames) {
     ManualTime clock;
     clock.Set(100);

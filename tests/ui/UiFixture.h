@@ -32,8 +32,8 @@ struct UiTest : ::testing::Test {
         static auto res = std::make_shared<Platform::Resources>(TAVREL_ASSETS_DIR);
         return res;
     }
-
-    void SetUp() override {
+    // English, the light theme, the staged art and fonts, and no feedback or swallowed errors kept.
+    static void Stage() {
         Core::Loc::Lang = "en";
         Theme::Apply(false);
         if (Art::Source() != Staged().get()) {
@@ -43,6 +43,10 @@ struct UiTest : ::testing::Test {
         if (!Platform::FontAsset::Default()) Platform::Fonts::Load(*Staged());
         Feedback::Clear();
         Core::Sink::Clear();
+    }
+
+    void SetUp() override {
+        Stage();
         canvas = d.Scene().Create("Canvas");
         canvas->Add<Platform::Canvas>();
         canvas->Add<Platform::Raycaster>();
