@@ -116,6 +116,8 @@ struct ScreenTest : ::testing::Test {
             shell = Shell::Create(host);
         }
         d.Frames(2);  // the first frame has no frame time
+        // Screens open above the home screen, as they do in the app.
+        if (shell->Depth() == 0) shell->SwitchTab("today");
         Look("en", false);
     }
 

@@ -194,6 +194,22 @@ TEST_F(TaskEditorTest, SavingAOneOffOrAToDoSetsItsStartAndClearsItsEnd) {
     }
 }
 
+TEST_F(TaskEditorTest, TheEndIsPickedOnADayAndTakenAwayWithNone) {
+    Task("t_a", R"({"title": "Course", "start": "2024-03-01"})");
+    Edit("t_a");
+    ASSERT_TRUE(Tap("te.noEnd"));
+    ASSERT_TRUE(TapInSheet("25"));
+    ASSERT_TRUE(Tap("save"));
+    EXPECT_EQ(Db().Task("t_a")->End(), "2024-04-25");  // the picker opens a month ahead
+
+    Edit("t_a");
+    ASSERT_TRUE(TapShown(Loc::Date(Days::Parse("2024-04-25"), true, false)));
+    ASSERT_TRUE(TapInSheet(Loc::T("none")));
+    EXPECT_TRUE(ShowsKey("te.noEnd"));
+    ASSERT_TRUE(Tap("save"));
+    EXPECT_EQ(Db().Task("t_a")->End(), "");
+}
+
 TEST_F(TaskEditorTest, AOneOffTaskWithoutAValidDateIsRefused) {
     Task("t_a", R"({"title": "Dentist", "schedule": {"kind": "once", "date": "2024-02-30"}})");
     Edit("t_a");
@@ -202,10 +218,13 @@ TEST_F(TaskEditorTest, AOneOffTaskWithoutAValidDateIsRefused) {
     EXPECT_TRUE(OnEditor());
 }
 
-TEST_F(TaskEditorTest, ANewToDoStartsToday) {
+TEST_F(TaskEditorTest, ANewToDoStartsTodayEvenAfterAStartWasPicked) {
     now += 3 * 86400000LL;
     New();
     Type("\u2014", "Call mum");
+    ASSERT_TRUE(TapShown(Loc::Date(Day0 + 3, true, false)));
+    ASSERT_TRUE(TapInSheet("20"));
+    EXPECT_TRUE(Shows(Loc::Date(Day0 + 10, true, false)));
     PickKind("daily", "todo");
     Tap("save");
     std::optional<TaskV> t = Stored(0);
@@ -280,6 +299,38 @@ TEST_F(TaskEditorTest, TheGoalFieldListsActiveGoalsAndShowsNoneForAFinishedLink)
     EXPECT_TRUE(Shows("Read more"));
     Tap("save");
     EXPECT_EQ(J::Str(Db().Get(Kinds::Task, "t_b")->Data, "goalId"), "g_two");
+}
+
+TEST_F(TaskEditorTest, RemindersAreKeptInTheOrderOfTheDay) {
+    Task("t_a", R"({"title": "Pills"})");
+    Edit("t_a");
+    for (auto [hour, minute] : {std::pair{"21", ":00"}, {"07", ":30"}, {"12", ":00"}}) {
+        ASSERT_TRUE(Tap("te.reminderAdd"));
+        ASSERT_TRUE(TapInSheet(hour)) << hour;
+        ASSERT_TRUE(TapInSheet(minute)) << minute;
+        ASSERT_TRUE(TapInSheet(Loc::T("ok")));
+    }
+    // Shown in that order too, each with its own card.
+    std::vector<float> ys;
+    for (const char* time : {"07:30", "12:00", "21:00"}) {
+        Platform::Object* o = d.FindText(time);
+        ASSERT_NE(o, nullptr) << time;
+        ys.push_back(d.CenterOf(*o).Y);
+    }
+    EXPECT_LT(ys[0], ys[1]);
+    EXPECT_LT(ys[1], ys[2]);
+
+    // The bin beside 12:00 takes that one away.
+    Platform::Object* row = d.FindText("12:00");
+    while (row && !(row->Name() == "Row" && row->Find("IconButton"))) row = row->Parent();
+    ASSERT_NE(row, nullptr);
+    ASSERT_TRUE(TapObject(*row->Find("IconButton")));
+    ASSERT_TRUE(Tap("save"));
+    std::vector<std::string> stored;
+    for (const Reminder& r : Db().Task("t_a")->Reminders()) {
+        stored.push_back(r.Time() + (r.Vibrate() && !r.Loud() && !r.Alarm() && r.Sound().empty() ? "" : " ?"));
+    }
+    EXPECT_EQ(stored, (std::vector<std::string>{"07:30", "21:00"}));
 }
 
 TEST(TaskEditorSoundNameTest, NamesTheAppDefaultAPhoneSoundAndBuiltInSounds) {
