@@ -38,6 +38,7 @@
 #include "ui/UIX.h"
 #include "ui/View.h"
 #include "ui/screens/Screens.h"
+#include "../ui/UiFixture.h"
 
 namespace Tavrel::UI {
 
@@ -59,11 +60,6 @@ struct ScreenTest : ::testing::Test {
     std::shared_ptr<Platform::DesktopPlugin> plugin;
     Shell* shell = nullptr;
 
-    static std::shared_ptr<Platform::Resources> Staged() {
-        static auto res = std::make_shared<Platform::Resources>(TAVREL_ASSETS_DIR);
-        return res;
-    }
-
     void SetUp() override { Boot(); }
     void TearDown() override {
         Stop();
@@ -74,15 +70,7 @@ struct ScreenTest : ::testing::Test {
 
     // A new run of the app over the same data folder.
     void Boot(bool keepFolder = false) {
-        Core::Loc::Lang = "en";
-        Theme::Apply(false);
-        if (Art::Source() != Staged().get()) {
-            Art::Use(Staged());
-            UIX::Forget();
-        }
-        if (!Platform::FontAsset::Default()) Platform::Fonts::Load(*Staged());
-        Feedback::Clear();
-        Core::Sink::Clear();
+        UiTest::Stage();
         Platform::JavaBridge::Reset();
         Native::Reset();
         if (!keepFolder) {
@@ -98,7 +86,7 @@ struct ScreenTest : ::testing::Test {
 
         Screens::Install();
         Timer::Use({});
-        App::Boot(d.Scene(), {.DataFolder = root + "/data", .NowMs = [this] { return now; }, .Resources = Staged(), .Audio = nullptr});
+        App::Boot(d.Scene(), {.DataFolder = root + "/data", .NowMs = [this] { return now; }, .Resources = UiTest::Staged(), .Audio = nullptr});
         // Whatever the host does not connect yet, the test does.
         if (!Links::Db) Links::Db = [] { return &App::Db(); };
         if (!Links::Today) Links::Today = [] { return App::Today(); };
