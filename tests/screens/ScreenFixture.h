@@ -86,11 +86,15 @@ struct ScreenTest : ::testing::Test {
 
         Screens::Install();
         Timer::Use({});
-        App::Boot(d.Scene(), {.DataFolder = root + "/data", .NowMs = [this] { return now; }, .Resources = UiTest::Staged(), .Audio = nullptr});
+        App::Boot(d.Scene(), {.DataFolder = root + "/data",
+                              .NowMs = [this] { return now; },
+                              .Resources = UiTest::Staged(),
+                              .Audio = nullptr});
         // Whatever the host does not connect yet, the test does.
         if (!Links::Db) Links::Db = [] { return &App::Db(); };
         if (!Links::Today) Links::Today = [] { return App::Today(); };
-        if (!Links::SubscribeChanged) Links::SubscribeChanged = [](std::function<void()> h) { App::AddChanged(std::move(h)); };
+        if (!Links::SubscribeChanged)
+            Links::SubscribeChanged = [](std::function<void()> h) { App::AddChanged(std::move(h)); };
         if (!HostLink::Db) {
             HostLink::Db = &App::Db();
             HostLink::Engine = &App::Engine();

@@ -339,7 +339,8 @@ TEST(TaskEditorSoundNameTest, NamesTheAppDefaultAPhoneSoundAndBuiltInSounds) {
     EXPECT_EQ(TaskEditor::SoundName("content://media/internal/audio/7"), "Another sound on the phone");
     EXPECT_EQ(TaskEditor::SoundName("tav_chime"), Loc::T("sound.tav_chime"));
     Loc::Lang = "fa";
-    EXPECT_EQ(TaskEditor::SoundName("content://x"), "\u0635\u062F\u0627\u06CC \u062F\u06CC\u06AF\u0631\u06CC \u0627\u0632 \u06AF\u0648\u0634\u06CC");
+    EXPECT_EQ(TaskEditor::SoundName("content://x"),
+              "\u0635\u062F\u0627\u06CC \u062F\u06CC\u06AF\u0631\u06CC \u0627\u0632 \u06AF\u0648\u0634\u06CC");
 }
 
 }  // namespace

@@ -263,7 +263,8 @@ TEST_F(TimerTest, AStoredTimerThatIsNotReadableIsIdle) {
         {"empty object", "{}"},
         {"garbage", "not json {"},
         {"a list", R"([1, 2])"},
-        {"unreadable values", R"({"taskId": null, "title": null, "day": "x", "endAt": "soon", "pausedLeft": {}, "minutes": []})"},
+        {"unreadable values",
+         R"({"taskId": null, "title": null, "day": "x", "endAt": "soon", "pausedLeft": {}, "minutes": []})"},
     };
     for (const Case& c : cases) {
         prefs->Set(Timer::Key, c.text);

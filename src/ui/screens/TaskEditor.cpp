@@ -51,8 +51,8 @@ std::vector<std::string> Texts(const std::array<std::string_view, N>& ids, std::
 }
 
 bool Space(char32_t c) {
-    return c == ' ' || (c >= 0x09 && c <= 0x0D) || c == 0x85 || c == 0xA0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200A) ||
-           c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
+    return c == ' ' || (c >= 0x09 && c <= 0x0D) || c == 0x85 || c == 0xA0 || c == 0x1680 ||
+           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
 }
 
 // White space off both ends, as the prompt's answers are typed.
@@ -348,8 +348,8 @@ void TaskEditor::MonthDays(Object* parent) {
         Platform::Image* cell = UIX::Rounded(grid, on ? Theme::Accent : Theme::Track, 12, "D");
         Object* c = &cell->Owner();
         std::string text = value > 0 ? Loc::DigitsOnly(std::to_string(value)) : Loc::T("te.monthLast");
-        Platform::Label* label =
-            UIX::Label(c, text, value > 0 ? 14 : 10, on ? Theme::AccentInk : Theme::Ink, true, Align::MiddleCenter, false);
+        Platform::Label* label = UIX::Label(c, text, value > 0 ? 14 : 10, on ? Theme::AccentInk : Theme::Ink, true,
+                                            Align::MiddleCenter, false);
         UIX::Stretch(&label->Owner());
         UIX::Tap(c, [this, value] {
             std::vector<std::int32_t> list = t_.ScheduleMonthDays();
@@ -387,10 +387,13 @@ void TaskEditor::Reminders(Object* col) {
         }, Theme::Bad, 36);
         UIX::Field(inner, {}, SoundName(r.Sound()), [this, list, i] {
             const Reminder& it = list[i];
-            Modal::PickSound(Loc::T("te.sound"), it.Sound(), it.Loud() || it.Alarm(), [this, list, i](const std::string& sound) {
-                Reminder(list[i]).SetSound(sound);
-                Commit(list);
-            }, true);
+            Modal::PickSound(
+                Loc::T("te.sound"), it.Sound(), it.Loud() || it.Alarm(),
+                [this, list, i](const std::string& sound) {
+                    Reminder(list[i]).SetSound(sound);
+                    Commit(list);
+                },
+                true);
         }, "music");
         auto flag = [this, list](Reminder target, void (Reminder::*set)(bool)) {
             return [this, list, target, set](bool on) {
@@ -475,12 +478,18 @@ void TaskEditor::Card6(Object* col) {
             t_.SetArchived(!t_.Archived());
         }
     }, BtnStyle::Ghost, "package-open", 42, 14);
-    UIX::Button(card, Loc::T("delete"), [this] {
-        Modal::Confirm(Loc::T("confirmDelete"), Loc::T("confirmDeleteText", "name", t_.Title()), Loc::T("delete"), [this] {
-            App::Engine().Remove(Kinds::Task, draft_->Id);
-            if (Shell) Shell->Pop();
-        }, true);
-    }, BtnStyle::Danger, "trash-2", 42, 14);
+    UIX::Button(
+        card, Loc::T("delete"),
+        [this] {
+            Modal::Confirm(
+                Loc::T("confirmDelete"), Loc::T("confirmDeleteText", "name", t_.Title()), Loc::T("delete"),
+                [this] {
+                    App::Engine().Remove(Kinds::Task, draft_->Id);
+                    if (Shell) Shell->Pop();
+                },
+                true);
+        },
+        BtnStyle::Danger, "trash-2", 42, 14);
 }
 
 void TaskEditor::Save() { Store(); }

@@ -29,7 +29,8 @@ constexpr float ButtonHeight = 46;
 constexpr float ButtonFont = 16;
 
 double Fraction(std::int64_t left) {
-    return 1.0 - static_cast<double>(left) / static_cast<double>(std::max<std::int64_t>(1, Timer::PlannedMinutes() * MinuteMs));
+    return 1.0 - static_cast<double>(left) /
+                     static_cast<double>(std::max<std::int64_t>(1, Timer::PlannedMinutes() * MinuteMs));
 }
 
 // The first text element under the element, depth first.
@@ -45,7 +46,8 @@ Platform::Label* FirstLabel(Platform::Object* o) {
 bool Mine(const std::string& taskId) { return Timer::Active() && !taskId.empty() && Timer::TaskId() == taskId; }
 }  // namespace
 
-TimerScreen::TimerScreen(std::optional<TaskV> task, std::int32_t day) : task_(std::move(task)), day_(day), minutes_(25) {
+TimerScreen::TimerScreen(std::optional<TaskV> task, std::int32_t day)
+    : task_(std::move(task)), day_(day), minutes_(25) {
     if (!task_) {
         return;
     }
@@ -66,7 +68,8 @@ std::string TimerScreen::Clock(std::int64_t ms) {
     std::int64_t s = std::max<std::int64_t>(0, ms / 1000);
     char text[48];
     if (s < 3600) {
-        std::snprintf(text, sizeof text, "%02lld:%02lld", static_cast<long long>(s / 60), static_cast<long long>(s % 60));
+        std::snprintf(text, sizeof text, "%02lld:%02lld", static_cast<long long>(s / 60),
+                      static_cast<long long>(s % 60));
     } else {
         std::snprintf(text, sizeof text, "%lld:%02lld:%02lld", static_cast<long long>(s / 3600),
                       static_cast<long long>(s / 60 % 60), static_cast<long long>(s % 60));
@@ -91,7 +94,8 @@ void TimerScreen::Build(Object* body) {
     ringLayout->ChildAlignment = Align::MiddleCenter;
     Object* ringRow = &ringLayout->Owner();
     std::string big = mine ? Clock(Timer::Left()) : Clock(std::int64_t{minutes_} * MinuteMs);
-    Platform::Image* fill = UIX::Ring(ringRow, mine ? Fraction(Timer::Left()) : 0, Theme::Sky, 230, big, Loc::T("timer.left"));
+    Platform::Image* fill =
+        UIX::Ring(ringRow, mine ? Fraction(Timer::Left()) : 0, Theme::Sky, 230, big, Loc::T("timer.left"));
     Object* ring = fill->Owner().Parent();
     auto* tick = fill->Owner().Add<TimerTick>();
     tick->Ring = Platform::Component::Ref(fill);
