@@ -219,6 +219,25 @@ TEST_F(TimerScreenTest, BackLeavesTheTimerRunningAndComingBackShowsItsControls) 
     EXPECT_EQ(RingText(), "20:00");
 }
 
+TEST_F(TimerScreenTest, ATimerNotificationOpensTheRunningTimersTaskOrAnErrorWhenItIsGone) {
+    TaskV t = Timed("t_read", 25);
+    Timer::Start(Db().Task("t_read").value(), Day0, 25);
+    now += 5 * Min;
+    shell->OpenFromNotification("timer", "", "");
+    d.Seconds(0.5);
+    auto* screen = dynamic_cast<TimerScreen*>(Top());
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->TaskId(), "t_read");
+    EXPECT_EQ(RingText(), "20:00");
+    EXPECT_TRUE(ShowsKey("timer.pause"));
+    shell->Pop();
+
+    App::Engine().Remove(Kinds::Task, "t_read");
+    shell->OpenFromNotification("timer", "", "");
+    d.Seconds(0.5);
+    EXPECT_TRUE(ShowsKey("error"));
+}
+
 TEST_F(TimerScreenTest, WithoutATaskItShowsAnError) {
     Open(std::make_unique<TimerScreen>(std::nullopt, Day0));
     EXPECT_TRUE(ShowsKey("error"));
