@@ -333,6 +333,34 @@ TEST_F(TaskEditorTest, RemindersAreKeptInTheOrderOfTheDay) {
     EXPECT_EQ(stored, (std::vector<std::string>{"07:30", "21:00"}));
 }
 
+TEST_F(TaskEditorTest, TheSoundPickerPreviewsLoudForALoudOrAlarmReminderAndSetsTheSound) {
+    Task("t_a", R"({"title": "Pills", "reminders": [
+        {"id": "r_1", "time": "08:00", "sound": "tav_bell", "loud": false, "alarm": false, "vibrate": true},
+        {"id": "r_2", "time": "20:00", "sound": "", "loud": false, "alarm": true, "vibrate": true}]})");
+    Edit("t_a");
+    auto preview = [&](std::string_view field) {
+        EXPECT_TRUE(TapShown(field)) << field;
+        Platform::Object* row = nullptr;
+        for (int i = shell->Overlay->ChildCount() - 1; i >= 0 && !row; --i)
+            row = FindIn(shell->Overlay->Child(i), Loc::T("sound.tav_chime"));
+        while (row && row->Name() != "Sound") row = row->Parent();
+        ASSERT_NE(row, nullptr);
+        TapObject(*row->Find("IconButton"));
+        ASSERT_FALSE(plugin->Previews().empty());
+    };
+    preview(Loc::T("sound.tav_bell"));
+    EXPECT_EQ(plugin->Previews().back(), (std::pair<std::string, bool>{"tav_chime", false}));
+    d.Back();
+    d.Frames(2);
+    preview(Loc::T("rem.defaultSound"));
+    EXPECT_EQ(plugin->Previews().back(), (std::pair<std::string, bool>{"tav_chime", true}));
+    ASSERT_TRUE(TapInSheet(Loc::T("sound.tav_pop")));
+    ASSERT_TRUE(Tap("save"));
+    std::vector<std::string> sounds;
+    for (const Reminder& r : Db().Task("t_a")->Reminders()) sounds.push_back(r.Time() + " " + r.Sound());
+    EXPECT_EQ(sounds, (std::vector<std::string>{"08:00 tav_bell", "20:00 tav_pop"}));
+}
+
 TEST(TaskEditorSoundNameTest, NamesTheAppDefaultAPhoneSoundAndBuiltInSounds) {
     Loc::Lang = "en";
     EXPECT_EQ(TaskEditor::SoundName(""), Loc::T("rem.defaultSound"));
