@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/J.h"
+#include "core/CompletionV.h"
 
 namespace Tavrel::Core {
 
@@ -25,6 +25,8 @@ std::uint32_t CompletionIndex::Intern(std::string_view taskId) {
     names_.emplace_back(taskId);
     pages_.emplace_back();
     byTask_.emplace_back();
+    stored_.emplace_back();
+    changes_.push_back(0);
     return number;
 }
 
@@ -57,6 +59,11 @@ const std::vector<std::uint32_t>& CompletionIndex::OfTask(std::uint32_t task) co
     return task < byTask_.size() ? byTask_[task] : none;
 }
 
+const std::vector<std::uint32_t>& CompletionIndex::StoredOf(std::uint32_t task) const {
+    static const std::vector<std::uint32_t> none;
+    return task < stored_.size() ? stored_[task] : none;
+}
+
 void CompletionIndex::Clear() {
     numbers_.clear();
     names_.clear();
@@ -64,6 +71,8 @@ void CompletionIndex::Clear() {
     ids_.clear();
     pages_.clear();
     byTask_.clear();
+    stored_.clear();
+    changes_.clear();
     pending_.clear();
 }
 
@@ -74,7 +83,7 @@ void CompletionIndex::Settle(const std::vector<DocPtr>& docs) {
         ids_.resize(docs.size());
     }
     for (std::uint32_t at : pending_)
-        if (at < docs.size()) Read(at, *docs[at]);
+        if (at < docs.size()) Read(at, docs[at]);
     pending_.clear();
 }
 
@@ -91,45 +100,38 @@ CompletionIndex::IdKey CompletionIndex::ParseId(std::string_view id) {
     return key;
 }
 
-void CompletionIndex::Read(std::uint32_t at, const Doc& doc) {
+void CompletionIndex::Read(std::uint32_t at, const DocPtr& doc) {
     if (at >= entries_.size()) {
         entries_.resize(at + 1);
         ids_.resize(at + 1);
     }
-    if (!ids_[at].Read) ids_[at] = ParseId(doc.Id);
+    if (!ids_[at].Read) ids_[at] = ParseId(doc->Id);
     Unlist(at);
+    Unstore(at);
 
     Entry e;
-    if (!doc.Deleted) {
-        const MapPtr& m = doc.Data;
-        std::string scratch;
-        // The reads and defaults of CompletionV.
-        const Json& status = m->Get("status");
-        if (status.IsNull())
-            e.State = Status::Done;
-        else if (!status.IsString())
-            e.State = Status::Other;
-        else if (status.AsString() == "done")
-            e.State = Status::Done;
-        else if (status.AsString() == "skipped")
-            e.State = Status::Skipped;
-        else if (status.AsString() == "progress")
-            e.State = Status::Progress;
-        else
-            e.State = Status::Other;
-        std::string_view taskId = J::View(doc.Data, "taskId", scratch);
+    if (!doc->Deleted) {
+        const CompletionV c(doc);
+        std::string scratch;  // each text is used before the next read
+        std::string_view status = c.StatusView(scratch);
+        e.State = status == "done"       ? Status::Done
+                  : status == "skipped"  ? Status::Skipped
+                  : status == "progress" ? Status::Progress
+                                         : Status::Other;
+        std::string_view taskId = c.TaskIdView(scratch);
         if (!taskId.empty()) e.Task = Intern(taskId);
-        e.Day = Days::Parse(J::View(doc.Data, "day", scratch));
-        e.At = J::Long(m, "at");
-        e.Xp = J::Int(m, "xp");
-        e.Coins = J::Int(m, "coins");
-        e.Value = J::Int(m, "value", 1);
-        e.Mission = J::Bool(m, "mission");
-        e.Crit = J::Bool(m, "crit");
-        e.Photo = !J::View(doc.Data, "photoId", scratch).empty();
+        e.Day = Days::Parse(c.DayKeyView(scratch));
+        e.At = c.At();
+        e.Xp = c.Xp();
+        e.Coins = c.Coins();
+        e.Value = c.Value();
+        e.Mission = c.Mission();
+        e.Crit = c.Crit();
+        e.Photo = !c.PhotoIdView(scratch).empty();
     }
     entries_[at] = e;
     List(at);
+    Store(at);
     Mark(ids_[at], e.State);
 }
 
@@ -164,6 +166,27 @@ void CompletionIndex::Unlist(std::uint32_t at) {
          it != list.end() && entries_[*it].Day == e.Day; ++it)
         if (*it == at) {
             list.erase(it);
+            return;
+        }
+}
+
+
+void CompletionIndex::Store(std::uint32_t at) {
+    const Entry& e = entries_[at];
+    if (!e.Live() || e.Task == NoTask) return;
+    stored_[e.Task].push_back(at);
+    ++changes_[e.Task];
+}
+
+// A rewrite usually touches a recent record, so the search starts from the end.
+void CompletionIndex::Unstore(std::uint32_t at) {
+    const Entry& e = entries_[at];
+    if (!e.Live() || e.Task == NoTask) return;
+    std::vector<std::uint32_t>& list = stored_[e.Task];
+    for (std::size_t i = list.size(); i-- > 0;)
+        if (list[i] == at) {
+            list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+            ++changes_[e.Task];
             return;
         }
 }

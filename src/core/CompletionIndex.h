@@ -18,10 +18,11 @@ namespace Tavrel::Core {
 
 // The completions' scored fields in typed form, so that the rules sum and walk years of history
 // without reading a record's map. Derived from the stored records only, never from rule results:
-// - an entry per place of the store's completion map, read as CompletionV reads the record;
+// - an entry per place of the store's completion map, read through CompletionV;
 // - one status per task and day, found by the record's id as Db::CompletionFor finds it;
-// - each task's live completions with a valid day in day order, by their "taskId" and "day" keys
-//   as Db::CompletionsOf lists them.
+// - each task's live completions with a valid day in day order, by their "taskId" and "day" keys;
+// - each task's live completions by "taskId" alone in the order they were stored (a replaced one
+//   moves to the end), the list Db::CompletionsOf gives.
 // The store reports every place it writes; the index reads those records again on the next query,
 // so loading many records costs nothing until the first rule asks.
 class CompletionIndex {
@@ -43,6 +44,8 @@ public:
 
         bool Live() const { return State != Status::None; }
         bool Done() const { return State == Status::Done; }
+        // Done or under way: what counts toward minutes and counted amounts.
+        bool DoneOrInProgress() const { return State == Status::Done || State == Status::Progress; }
     };
 
     // The number a task id is known by, NoTask when no completion names it (by id or "taskId").
@@ -58,6 +61,10 @@ public:
     void StatusRange(std::uint32_t task, std::int64_t first, std::size_t count, Status* out) const;
     // Places of the live completions whose "taskId" is the task and whose day is valid, by day.
     const std::vector<std::uint32_t>& OfTask(std::uint32_t task) const;
+    // Places of the live completions whose "taskId" is the task, any day, in the order stored.
+    const std::vector<std::uint32_t>& StoredOf(std::uint32_t task) const;
+    // Grows whenever StoredOf(task) changes, so that a list built from it knows when it is stale.
+    std::uint64_t ChangesOf(std::uint32_t task) const { return task < changes_.size() ? changes_[task] : 0; }
 
     // The store's side: the record at place `at` of the completion map changed.
     void Touch(std::size_t at) { pending_.push_back(static_cast<std::uint32_t>(at)); }
@@ -82,10 +89,12 @@ private:
     };
 
     std::uint32_t Intern(std::string_view taskId);
-    void Read(std::uint32_t at, const Doc& doc);
+    void Read(std::uint32_t at, const DocPtr& doc);
     void Mark(const IdKey& key, Status status);
     void Unlist(std::uint32_t at);
     void List(std::uint32_t at);
+    void Unstore(std::uint32_t at);
+    void Store(std::uint32_t at);
     IdKey ParseId(std::string_view id);
 
     std::unordered_map<std::string, std::uint32_t, TextHash, std::equal_to<>> numbers_;
@@ -94,6 +103,8 @@ private:
     std::vector<IdKey> ids_;
     std::vector<std::vector<Page>> pages_;          // by task, in page order
     std::vector<std::vector<std::uint32_t>> byTask_;  // by task
+    std::vector<std::vector<std::uint32_t>> stored_;  // by task
+    std::vector<std::uint64_t> changes_;             // by task
     std::vector<std::uint32_t> pending_;
 };
 

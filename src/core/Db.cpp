@@ -45,8 +45,8 @@ struct Db::KindMap {
         return at == npos ? nullptr : &docs[at];
     }
 
-    void Append(const DocPtr& doc, std::uint32_t hash) {
-        docs.push_back(doc);
+    void Append(DocPtr doc, std::uint32_t hash) {
+        docs.push_back(std::move(doc));
         if ((docs.size() + 1) * 2 > slots.size()) Grow();
         Place(hash, docs.size() - 1);
     }
@@ -98,15 +98,6 @@ namespace {
 constexpr std::string_view kCompletion = Kinds::Completion;
 constexpr std::string_view kPartitionPrefix = "completion-";
 constexpr std::string_view kMisc = "completion-misc";
-
-// The text of a data key as J::Str reads it, without a copy when it is stored as a string.
-std::string_view TextOf(const Doc& doc, std::string_view key, std::string& scratch) {
-    const Json& v = doc.Data->Get(key);
-    if (v.IsString()) return v.AsString();
-    if (v.IsNull()) return {};
-    scratch = J::Text(v, false);
-    return scratch;
-}
 
 // Appends the first `units` UTF-16 units of a UTF-8 text; false when it has fewer. A supplementary
 // character cut in half leaves its high surrogate, as the UTF-16 text would.
@@ -188,7 +179,7 @@ void PartitionInto(const Doc& doc, std::string& out, std::string& scratch) {
         out = doc.Kind;
         return;
     }
-    CompletionPartitionInto(TextOf(doc, "day", scratch), out);
+    CompletionPartitionInto(J::View(doc.Data, "day", scratch), out);
 }
 }  // namespace
 
@@ -240,6 +231,9 @@ Db::Docs::iterator& Db::Docs::iterator::operator++() {
 
 Db::Db() {
     for (auto kind : Kinds::All) MapFor(kind);
+    completions_ = Find(kCompletion);
+    for (std::size_t k = 0; k < ScoreIndex::KindCount; ++k)
+        scored_[k] = Find(ScoreIndex::NameOf(static_cast<ScoreIndex::Kind>(k)));
 }
 
 Db::~Db() = default;
@@ -300,9 +294,21 @@ const Db::DocList& Db::CompletionsOn(std::int32_t day) const {
     return it == completionsByDay_.end() ? EmptyList : it->second;
 }
 
+// Built from the index's list of places, again only when that has changed since.
 const Db::DocList& Db::CompletionsOf(std::string_view taskId) const {
-    auto it = completionsByTask_.find(taskId);
-    return it == completionsByTask_.end() ? EmptyList : it->second;
+    if (taskId.empty()) return EmptyList;
+    const CompletionIndex& index = Completions();
+    std::uint32_t task = index.TaskNumber(taskId);
+    if (task == CompletionIndex::NoTask) return EmptyList;
+    if (task >= taskLists_.size()) taskLists_.resize(task + 1);
+    if (!taskLists_[task]) taskLists_[task] = std::make_unique<TaskList>();
+    TaskList& list = *taskLists_[task];
+    if (list.Changes != index.ChangesOf(task)) {
+        list.Docs.clear();
+        for (std::uint32_t at : index.StoredOf(task)) list.Docs.push_back(completions_->docs[at]);
+        list.Changes = index.ChangesOf(task);
+    }
+    return list.Docs;
 }
 
 DocPtr Db::CompletionFor(std::string_view taskId, std::int32_t day) const {
@@ -311,14 +317,14 @@ DocPtr Db::CompletionFor(std::string_view taskId, std::int32_t day) const {
 }
 
 const CompletionIndex& Db::Completions() const {
-    index_.Settle(Find(kCompletion)->docs);
+    index_.Settle(completions_->docs);
     return index_;
 }
 
 const ScoreIndex& Db::Scores() const {
     for (std::size_t k = 0; k < ScoreIndex::KindCount; ++k) {
         auto kind = static_cast<ScoreIndex::Kind>(k);
-        if (scores_.Pending(kind)) scores_.Settle(kind, Find(ScoreIndex::NameOf(kind))->docs);
+        if (scores_.Pending(kind)) scores_.Settle(kind, scored_[k]->docs);
     }
     return scores_;
 }
@@ -364,31 +370,34 @@ void Db::Insert(const DocPtr& doc) {
 }
 
 // Stores doc at its id's position (`at`, or npos for a new id); the caller has taken the record it
-// replaces out of the completion indexes.
-void Db::Place(KindMap& map, const DocPtr& doc, std::size_t at, std::uint32_t hash) {
+// replaces out of the by-day index.
+void Db::Place(KindMap& map, DocPtr doc, std::size_t at, std::uint32_t hash) {
     DocPtr old;
     if (at == KindMap::npos) {
-        map.Append(doc, hash);
-        at = map.docs.size() - 1;
+        at = map.docs.size();
+        map.Append(std::move(doc), hash);
     } else {
         old = std::move(map.docs[at]);
-        map.docs[at] = doc;
+        map.docs[at] = std::move(doc);
     }
     if (map.scored >= 0) scores_.Touch(map.scored, at);
     if (!map.completion) return;
     index_.Touch(at);
+    const DocPtr& stored = map.docs[at];
     // The day is read once for the month and the by-day index.
     std::string scratch;
-    std::string_view day = TextOf(*doc, "day", scratch);
+    std::string_view day = J::View(stored->Data, "day", scratch);
     TrackMonth(old.get(), day, at);
-    if (doc->Deleted) return;
-    AddToDay(day, doc);
-    std::string taskScratch;
-    AddTo(completionsByTask_, TextOf(*doc, "taskId", taskScratch), doc);
+    if (!stored->Deleted) AddToDay(day, stored);
 }
 
 // Completion positions by partition, so that saving one month never walks every completion.
 void Db::TrackMonth(const Doc* old, std::string_view day, std::size_t at) {
+    // A file holds its month day by day: a new record on the last day text joins the same list.
+    if (!old && lastMonth_ && day == lastMonthDay_) {
+        lastMonth_->push_back(at);
+        return;
+    }
     CompletionPartitionInto(day, part_);
     if (old) {
         std::string scratch;
@@ -402,10 +411,16 @@ void Db::TrackMonth(const Doc* old, std::string_view day, std::size_t at) {
     }
     if (!lastMonth_ || lastMonthName_ != part_) {
         auto it = months_.find(part_);
-        if (it == months_.end()) it = months_.emplace(part_, std::vector<std::size_t>{}).first;
+        if (it == months_.end()) {
+            // Months hold about as many completions as the one before, as days do.
+            std::vector<std::size_t> list;
+            if (lastMonth_) list.reserve(lastMonth_->size());
+            it = months_.emplace(part_, std::move(list)).first;
+        }
         lastMonth_ = &it->second;
         lastMonthName_ = part_;
     }
+    lastMonthDay_.assign(day);
     lastMonth_->push_back(at);
 }
 
@@ -427,27 +442,17 @@ void Db::AddToDay(std::string_view day, const DocPtr& doc) {
     lastDay_->push_back(doc);
 }
 
+// The by-task lists follow the completion index by themselves.
 void Db::RemoveFromIndexes(const DocPtr& old) {
     if (!old || old->Kind != kCompletion) return;
     std::string scratch;
-    RemoveFrom(completionsByDay_, TextOf(*old, "day", scratch), old);
-    RemoveFrom(completionsByTask_, TextOf(*old, "taskId", scratch), old);
-}
-
-void Db::AddTo(Index& index, std::string_view key, const DocPtr& doc) {
-    if (key.empty()) return;
-    auto it = index.find(key);
-    if (it == index.end()) it = index.emplace(std::string(key), DocList{}).first;
-    it->second.push_back(doc);
-}
-
-void Db::RemoveFrom(Index& index, std::string_view key, const DocPtr& doc) {
-    if (key.empty()) return;
-    auto it = index.find(key);
-    if (it == index.end()) return;
+    std::string_view day = J::View(old->Data, "day", scratch);
+    if (day.empty()) return;
+    auto it = completionsByDay_.find(day);
+    if (it == completionsByDay_.end()) return;
     DocList& list = it->second;
     for (std::size_t i = list.size(); i-- > 0;)
-        if (list[i] == doc || list[i]->Id == doc->Id) list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+        if (list[i] == old || list[i]->Id == old->Id) list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
 }
 
 void Db::Bump() { version_ = static_cast<std::int32_t>(static_cast<std::uint32_t>(version_) + 1u); }
@@ -513,7 +518,15 @@ void Db::Load(const DocPtr& doc) {
     if (doc) Load(doc, KindMap::HashOf(doc->Id));
 }
 
-void Db::Load(std::span<const DocPtr> docs) {
+void Db::Load(std::span<const DocPtr> docs) { LoadEach(docs); }
+
+void Db::Load(std::vector<DocPtr>&& docs) {
+    LoadEach(std::span<DocPtr>(docs));
+    docs.clear();
+}
+
+template <class P>
+void Db::LoadEach(std::span<P> docs) {
     // A file holds one kind (or one month of completions): room for it is made once.
     for (const auto& doc : docs)
         if (doc) {
@@ -533,12 +546,12 @@ void Db::Load(std::span<const DocPtr> docs) {
             std::size_t size = last_->slots.size();
             if (size) __builtin_prefetch(slots + (hashes[i + kAhead] & (size - 1)));
         }
-        if (docs[i]) Load(docs[i], hashes[i]);
+        if (docs[i]) Load(std::move(docs[i]), hashes[i]);  // a copy when the span is const
     }
 }
 
 // The start-up path for every stored record, so it finds the id once.
-void Db::Load(const DocPtr& doc, std::uint32_t hash) {
+void Db::Load(DocPtr doc, std::uint32_t hash) {
     if (!Fits(*doc)) return;
     KindMap& map = MapFor(doc->Kind);
     std::size_t at = map.Find(doc->Id, hash);
@@ -547,7 +560,7 @@ void Db::Load(const DocPtr& doc, std::uint32_t hash) {
         if (old->UpdatedAt > doc->UpdatedAt) return;
         RemoveFromIndexes(old);
     }
-    Place(map, doc, at, hash);
+    Place(map, std::move(doc), at, hash);
 }
 
 void Db::MarkSynced(std::string_view kind, std::string_view id, std::int64_t updatedAt) {
@@ -584,7 +597,7 @@ void Db::Clear() {
     for (auto& map : byKind_) map->Clear();
     completionsByDay_.clear();
     lastDay_ = nullptr;
-    completionsByTask_.clear();
+    taskLists_.clear();
     index_.Clear();
     scores_.Clear();
     months_.clear();

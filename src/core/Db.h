@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -111,7 +112,8 @@ public:
     Docs Everything() const;
 
     // Live completions by day and by task, in insertion order (a replaced one moves to the end).
-    // The lists belong to the store and stay valid until Clear.
+    // The lists belong to the store and stay valid until Clear. A task's list is brought up to date
+    // when it is asked for, so after a write ask again rather than reading a list held from before.
     const DocList& CompletionsOn(std::int32_t day) const;
     const DocList& CompletionsOf(std::string_view taskId) const;
     DocPtr CompletionFor(std::string_view taskId, std::int32_t day) const;
@@ -145,6 +147,9 @@ public:
     // Load for each record in turn (null ones skipped), for the records of one file: room is made
     // once and the lookups overlap.
     void Load(std::span<const DocPtr> docs);
+    // The same, the records moved into the store rather than shared: the list is left empty (its
+    // room kept for the next file).
+    void Load(std::vector<DocPtr>&& docs);
     void MarkSynced(std::string_view kind, std::string_view id, std::int64_t updatedAt);
     DocList DocsInPartition(std::string_view partition) const;
     // The records of several partitions from one walk over the store, each list as above.
@@ -165,25 +170,33 @@ private:
         std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
     };
     using Index = std::unordered_map<std::string, DocList, TextHash, std::equal_to<>>;
+    // A task's completions in the order stored, built from the index when asked for.
+    struct TaskList {
+        DocList Docs;
+        std::uint64_t Changes = ~std::uint64_t{0};  // the index's ChangesOf when built
+    };
 
     KindMap* Find(std::string_view kind) const;
     KindMap& MapFor(std::string_view kind);
     void Insert(const DocPtr& doc);
-    void Load(const DocPtr& doc, std::uint32_t hash);
-    void Place(KindMap& map, const DocPtr& doc, std::size_t at, std::uint32_t hash);
+    template <class P>
+    void LoadEach(std::span<P> docs);
+    void Load(DocPtr doc, std::uint32_t hash);
+    void Place(KindMap& map, DocPtr doc, std::size_t at, std::uint32_t hash);
     void TrackMonth(const Doc* old, std::string_view day, std::size_t at);
     void AddToDay(std::string_view day, const DocPtr& doc);
     void Replace(const DocPtr& old, const DocPtr& doc);
     void RemoveFromIndexes(const DocPtr& old);
     void Raise(const DocPtr& doc);
     void Bump();
-    static void AddTo(Index& index, std::string_view key, const DocPtr& doc);
-    static void RemoveFrom(Index& index, std::string_view key, const DocPtr& doc);
 
     std::vector<std::unique_ptr<KindMap>> byKind_;
     std::unordered_map<std::string, KindMap*, TextHash, std::equal_to<>> kindIndex_;
+    // The maps the typed indexes read, kept so that a query looks no kind up.
+    KindMap* completions_ = nullptr;
+    std::array<KindMap*, ScoreIndex::KindCount> scored_{};
     Index completionsByDay_;
-    Index completionsByTask_;
+    mutable std::vector<std::unique_ptr<TaskList>> taskLists_;  // by the index's task number
     // The by-day list the last completion joined.
     DocList* lastDay_ = nullptr;
     std::string lastDayName_;
@@ -191,7 +204,8 @@ private:
     // Positions in the completion map by partition, and the list the last record joined.
     std::unordered_map<std::string, std::vector<std::size_t>, TextHash, std::equal_to<>> months_;
     std::vector<std::size_t>* lastMonth_ = nullptr;
-    std::string lastMonthName_, part_;
+    // The last month's name, and the day text it was last worked out from.
+    std::string lastMonthName_, lastMonthDay_, part_;
     std::vector<std::uint32_t> hashes_;  // the id hashes of the records Load takes together
     // Brought up to date by Completions(), so that a load or a burst of writes reads each record once.
     mutable CompletionIndex index_;

@@ -1,5 +1,6 @@
 #include "core/Doc.h"
 
+#include <string>
 #include <utility>
 
 #include "core/Ids.h"
@@ -41,49 +42,51 @@ MapPtr Doc::ToWire() const {
 namespace {
 const Json kAbsent;
 
-// The text J::Str reads, moved out of the map when it is stored as a string.
-std::string TakeText(JsonMap& wire, std::string_view key) {
-    Json v = wire.Take(key);
-    return v.IsString() ? v.TakeString() : J::Text(v, false);
+// The text J::Str reads, without a copy when it is stored as a string.
+std::string_view TextIn(const Json& v, std::string& scratch) {
+    if (v.IsString()) return v.AsString();
+    if (v.IsNull()) return {};
+    scratch = J::Text(v, false);
+    return scratch;
 }
+}  // namespace
 
-DocPtr Build(const MapPtr& wire, std::string kind, std::string id) {
-    if (!Kinds::IsKnown(kind) || !Ids::IsValid(id)) return nullptr;
-    // Loading builds one of these per stored record: the other fields come from one walk over the
-    // entries rather than a search each, the first of a repeated key winning as a search finds it.
-    const Json *updated = &kAbsent, *created = &kAbsent, *deleted = &kAbsent, *data = &kAbsent;
+// Loading builds one of these per stored record: every field comes from one walk over the entries
+// rather than a search each, the first of a repeated key winning as a search finds it.
+DocPtr Doc::FromWire(const MapPtr& wire) {
+    if (!wire) return nullptr;
+    const Json *kind = &kAbsent, *id = &kAbsent, *updated = &kAbsent, *created = &kAbsent, *deleted = &kAbsent,
+               *data = &kAbsent;
     for (const auto& [key, value] : *wire) {
         std::string_view k = key.View();
-        if (k.size() == 9) {
-            if (updated == &kAbsent && k == "updatedAt") updated = &value;
-            else if (created == &kAbsent && k == "createdAt") created = &value;
-        } else if (k.size() == 7) {
-            if (deleted == &kAbsent && k == "deleted") deleted = &value;
-        } else if (data == &kAbsent && k == "data") {
-            data = &value;
+        switch (k.size()) {
+            case 2:
+                if (id == &kAbsent && k == "id") id = &value;
+                break;
+            case 4:
+                if (kind == &kAbsent && k == "kind") kind = &value;
+                else if (data == &kAbsent && k == "data") data = &value;
+                break;
+            case 7:
+                if (deleted == &kAbsent && k == "deleted") deleted = &value;
+                break;
+            case 9:
+                if (updated == &kAbsent && k == "updatedAt") updated = &value;
+                else if (created == &kAbsent && k == "createdAt") created = &value;
+                break;
+            default: break;
         }
     }
-    // Move the texts in rather than copy them.
-    auto doc = std::make_shared<Doc>(std::string_view(), std::string_view(), data->IsMap() ? data->AsMap() : nullptr);
-    doc->Kind = std::move(kind);
-    doc->Id = std::move(id);
+    std::string kindScratch, idScratch;
+    std::string_view kindText = TextIn(*kind, kindScratch), idText = TextIn(*id, idScratch);
+    if (!Kinds::IsKnown(kindText) || !Ids::IsValid(idText)) return nullptr;
+    auto doc = std::make_shared<Doc>(kindText, idText, data->IsMap() ? data->AsMap() : nullptr);
     doc->UpdatedAt = J::ToLong(*updated);
     doc->CreatedAt = J::ToLong(*created);
     doc->Deleted = J::ToBool(*deleted);
     return doc;
 }
-}  // namespace
 
-DocPtr Doc::FromWire(const MapPtr& wire) {
-    if (!wire) return nullptr;
-    return Build(wire, J::Str(wire, "kind"), J::Str(wire, "id"));
-}
-
-DocPtr Doc::TakeFromWire(const MapPtr& wire) {
-    if (!wire) return nullptr;
-    std::string kind = TakeText(*wire, "kind");
-    std::string id = TakeText(*wire, "id");
-    return Build(wire, std::move(kind), std::move(id));
-}
+DocPtr Doc::TakeFromWire(const MapPtr& wire) { return FromWire(wire); }
 
 }  // namespace Tavrel::Core

@@ -42,8 +42,8 @@ public:
     // Null for a null map, an unknown kind or an id that fails Ids::IsValid: a half-read record
     // never reaches the store. A "data" that is a map is taken over as it is.
     static DocPtr FromWire(const MapPtr& wire);
-    // The same record, its "kind" and "id" texts moved out of the wire map rather than copied:
-    // for a reader that owns the map and frees it next.
+    // The same record, for a reader that owns the wire map and frees it next. Both read the texts
+    // in place, so there is nothing left to move out; kept as the reader's name for the call.
     static DocPtr TakeFromWire(const MapPtr& wire);
 };
 

@@ -174,13 +174,18 @@ struct ViewsField {
 
 // A view's properties are declared as one line each: TAVREL_FIELD(Title, TextField{"title"})
 // gives Title() and SetTitle(v) over the view's Data(), and for text fields TitleIs(text), which
-// compares in place. TAVREL_GETTER / TAVREL_SETTER give one half over any map (a nested map such
-// as a task's schedule) for read-only or renamed setters.
+// compares in place, and TitleView(scratch), which reads in place. TAVREL_GETTER / TAVREL_SETTER
+// give one half over any map (a nested map such as a task's schedule) for read-only or renamed
+// setters.
 #define TAVREL_GETTER(Name, From, ...)                                              \
     decltype(__VA_ARGS__)::Value Name() const { return (__VA_ARGS__).Get(From); } \
     template <class F = decltype(__VA_ARGS__)>                                      \
     bool Name##Is(std::string_view v) const {                                       \
         return F(__VA_ARGS__).Is(From, v);                                          \
+    }                                                                               \
+    template <class F = decltype(__VA_ARGS__)>                                      \
+    std::string_view Name##View(std::string& scratch) const {                       \
+        return F(__VA_ARGS__).View(From, scratch);                                  \
     }
 #define TAVREL_SETTER(Name, From, ...) \
     void Set##Name(decltype(__VA_ARGS__)::Arg v) { (__VA_ARGS__).Set(From, v); }

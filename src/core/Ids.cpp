@@ -71,6 +71,10 @@ std::string Ids::Badge(std::string_view code) { return Join({"g_", code}); }
 
 std::string Ids::Freeze(std::int32_t day) { return Join({"f_", Days::Key(day)}); }
 
+std::int32_t Ids::FreezeDay(std::string_view id) {
+    return id.substr(0, 2) == "f_" ? Days::OfKey(id.substr(2)) : Days::Invalid;
+}
+
 // Every allowed character is ASCII, so the byte length is the UTF-16 length here.
 bool Ids::IsValid(std::string_view id) {
     if (id.empty() || id.size() > MaxLength) return false;

@@ -22,6 +22,8 @@ public:
     static std::string Bonus(std::string_view type, std::string_view key);
     static std::string Badge(std::string_view code);
     static std::string Freeze(std::int32_t day);
+    // The day a Freeze id names; Days::Invalid for any other id.
+    static std::int32_t FreezeDay(std::string_view id);
     // Ids end up in file names and service paths, so only a short run of plain ASCII passes.
     static bool IsValid(std::string_view id);
 };

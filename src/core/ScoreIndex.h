@@ -39,6 +39,11 @@ public:
     // One per place of the kind's map.
     const std::vector<Entry>& Of(Kind kind) const { return entries_[kind]; }
 
+    // The kinds whose records earn experience and coins, and the rule for which of them count: a
+    // live record, and for a focus session only a finished one.
+    static constexpr std::array<Kind, 4> Earning{Bonus, Urge, Checkin, Focus};
+    static bool Earns(Kind kind, const Entry& e) { return e.Live && (kind != Focus || e.Done); }
+
     // The store's side: the record at place `at` of the kind's map changed.
     void Touch(int kind, std::size_t at) { pending_[static_cast<std::size_t>(kind)].push_back(static_cast<std::uint32_t>(at)); }
     bool Pending(Kind kind) const { return !pending_[kind].empty(); }

@@ -200,9 +200,8 @@ int Store::LoadPartition(const Json& file) {
     for (const auto& item : *docs)
         if (item.IsMap())
             if (DocPtr doc = Doc::TakeFromWire(item.AsMap())) read_.push_back(std::move(doc));  // the parsed file is freed next
-    db_.Load(read_);
     int count = static_cast<int>(read_.size());
-    read_.clear();
+    db_.Load(std::move(read_));  // leaves the list empty, its room kept
     return count;
 }
 
@@ -212,7 +211,9 @@ void Store::LoadMeta(const Json& file, bool merge) {
     savedCursor_ = J::ToLong(J::Get(meta, "cursor"));
     // A cursor the service client moved since start-up is newer than the file's.
     if (!merge || !metaDirty_) Cursor = savedCursor_;
-    for (auto& key : J::Strings(meta, "unsynced")) db_.Unsynced.insert(std::move(key));
+    std::vector<std::string> keys = J::Strings(meta, "unsynced");
+    db_.Unsynced.reserve(db_.Unsynced.size() + keys.size());
+    for (auto& key : keys) db_.Unsynced.insert(std::move(key));
 }
 
 void Store::LoadOutbox(const Json& file, bool merge) {

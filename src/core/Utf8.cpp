@@ -55,12 +55,32 @@ std::size_t Utf8::BadAt(std::string_view s, std::size_t i) {
 }
 
 bool Utf8::IsValid(std::string_view s) {
+    constexpr std::uint64_t kHigh = 0x8080808080808080ull;
+    const char* p = s.data();
     std::size_t i = 0;
     while (i < s.size()) {
-        // Files are mostly ASCII: eight bytes at a time while no high bit is set.
+        // Files are mostly ASCII: 32 bytes at a time while no high bit is set, then eight.
+        if (i + 32 <= s.size()) {
+            std::uint64_t w[4];
+            std::memcpy(w, p + i, 32);
+            if (((w[0] | w[1] | w[2] | w[3]) & kHigh) == 0) {
+                i += 32;
+                continue;
+            }
+        }
         std::uint64_t word;
-        if (i + 8 <= s.size() && (std::memcpy(&word, s.data() + i, 8), (word & 0x8080808080808080ull) == 0)) {
+        if (i + 8 <= s.size() && (std::memcpy(&word, p + i, 8), (word & kHigh) == 0)) {
             i += 8;
+            continue;
+        }
+        // Two-byte characters (Arabic script among them) without the general scan.
+        unsigned b = Byte(p[i]);
+        if (b < 0x80) {
+            ++i;
+            continue;
+        }
+        if (b >= 0xC2 && b <= 0xDF && i + 1 < s.size() && (Byte(p[i + 1]) & 0xC0) == 0x80) {
+            i += 2;
             continue;
         }
         bool ok;

@@ -24,7 +24,10 @@ bool Fail(std::string* error, std::string_view what, const std::string& path, in
 
 bool AtomicFile::Write(const std::string& path, std::string_view bytes, std::string* error, unsigned mode) {
     const std::string tmp = path + ".tmp";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, static_cast<mode_t>(mode));
+    // A fresh file of our own: whatever an earlier crash or anyone else left at the name, a link
+    // included, is removed rather than written through.
+    ::unlink(tmp.c_str());
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, static_cast<mode_t>(mode));
     if (fd < 0) return Fail(error, "write", tmp, errno);
     int err = 0;
     std::size_t done = 0;

@@ -6,7 +6,8 @@
 namespace Tavrel::Platform {
 
 // Replaces a file so that a crash at any moment leaves either the old or the new content: the
-// bytes go to name + ".tmp", are synced, renamed over the file, and the folder is synced.
+// bytes go to a new file name + ".tmp" (never through a link left there), are synced, renamed
+// over the file, and the folder is synced.
 class AtomicFile {
 public:
     // False with the reason in error when any step failed; the old file is then untouched. mode

@@ -12,6 +12,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/AtomicFile.h"
+
 namespace Tavrel::Platform {
 
 namespace {
@@ -88,26 +90,16 @@ bool KeyStore::MakeKey() {
     }
     std::error_code ec;
     std::filesystem::create_directories(file_.parent_path(), ec);
-    // Written in full to a private temporary name, then moved in place: a crash leaves no
-    // half key, and the file is never readable by anyone else, not even for a moment.
-    std::filesystem::path tmp = file_;
-    tmp += ".tmp";
-    ::unlink(tmp.c_str());
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        error_ = Errno("key file not created");
-        return false;
-    }
-    bool ok = ::fchmod(fd, 0600) == 0 &&
-              ::write(fd, fresh.data(), fresh.size()) == static_cast<ssize_t>(fresh.size()) && ::fsync(fd) == 0;
-    ::close(fd);
-    ok = ok && ::rename(tmp.c_str(), file_.c_str()) == 0;
-    if (!ok) {
-        error_ = Errno("key file not written");
-        ::unlink(tmp.c_str());
+    // Written in full to a private temporary name, moved in place and the folder synced: a crash
+    // leaves no half key, and the file is never readable by anyone else, not even for a moment.
+    std::string error;
+    if (!AtomicFile::Write(file_.string(), {reinterpret_cast<const char*>(fresh.data()), fresh.size()}, &error, 0600)) {
+        error_ = "key file not written: " + error;
         OPENSSL_cleanse(fresh.data(), fresh.size());
         return false;
     }
+    // A narrow umask must not leave the key unreadable to its owner at the next start.
+    ::chmod(file_.c_str(), 0600);
     key_ = fresh;
     OPENSSL_cleanse(fresh.data(), fresh.size());
     haveKey_ = true;

@@ -88,7 +88,6 @@ GoalProgress Goals::Compute(const Db& db, const GoalV& g, std::int32_t today) {
         p.Target = std::max(1.0, target);
         std::unordered_set<std::int32_t> doneDays;
         const CompletionIndex& index = db.Completions();
-        using Status = CompletionIndex::Status;
         for (const std::string& id : ids) {
             std::optional<TaskV> t = db.Task(id);
             std::string type = t ? t->Type() : std::string();
@@ -100,7 +99,7 @@ GoalProgress Goals::Compute(const Db& db, const GoalV& g, std::int32_t today) {
             for (auto it = from; it != list.end(); ++it) {
                 const CompletionIndex::Entry& c = index.Entries()[*it];
                 if (hasDeadline && c.Day > deadline) break;
-                bool counts = c.State == Status::Done || c.State == Status::Progress;
+                bool counts = c.DoneOrInProgress();
                 if (p.Measure == "minutes") {
                     if (counts && type == TaskType::Timer) p.Value += c.Value;
                 } else if (p.Measure == "days") {

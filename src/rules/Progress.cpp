@@ -56,9 +56,7 @@ public:
         std::vector<CompletionIndex::Status> marks;
         for (const ScheduledTask& s : tasks) Count(db, index, s, weekStart, marks);
         for (const DocPtr& doc : db.All(Kinds::Freeze)) {
-            std::string_view id = doc->Id;
-            if (id.substr(0, 2) != "f_") continue;
-            std::int32_t day = Days::OfKey(id.substr(2));
+            std::int32_t day = Ids::FreezeDay(doc->Id);
             if (Days::IsValid(day) && day >= first_ && std::int64_t{day} - first_ < static_cast<std::int64_t>(size_))
                 counts_[static_cast<std::size_t>(day - first_)].Frozen = true;
         }
@@ -115,14 +113,10 @@ private:
             const auto day = static_cast<std::int32_t>(d);
             if (!everyDay && !(s.Pattern == K::Monthly ? monthly(day) : s.MatchesPattern(day))) continue;
             const M mark = markOf(d);
-            if (s.Pattern == K::Todo && Days::IsValid(todoDone) && todoDone < day) continue;
-            if (s.Pattern == K::PerWeek && mark != M::Done) {
-                std::int64_t week = Schedule::WeekStartOf(day, weekStart);
-                std::int32_t others = 0;
-                for (std::int64_t w = week; w < week + 7; ++w)
-                    if (w != d && markOf(w) == M::Done) ++others;
-                if (others >= s.PerWeek) continue;
-            }
+            if (s.Pattern == K::Todo && !ScheduledTask::TodoDueOn(todoDone, day)) continue;
+            if (s.Pattern == K::PerWeek &&
+                !s.PerWeekDueOn(day, weekStart, [&](std::int64_t w) { return markOf(w) == M::Done; }))
+                continue;
             const bool done = mark == M::Done, skipped = mark == M::Skipped;
             if (s.Pattern == K::Todo && !done && !skipped) continue;  // listed, not counted
             Counts& c = counts_[static_cast<std::size_t>(d - first_)];

@@ -92,6 +92,17 @@ std::vector<V> OfTracker(const Db& db, std::string_view kind, std::string_view q
     return out;
 }
 
+// The times of one tracker's live slips, in order: each read once, for everything the slips decide.
+std::vector<std::int64_t> SlipTimes(const Db& db, std::string_view quitId) {
+    std::vector<std::int64_t> at;
+    for (const DocPtr& doc : db.All(Kinds::Slip)) {
+        SlipV s(doc);
+        if (s.QuitIdIs(quitId)) at.push_back(s.At());
+    }
+    std::sort(at.begin(), at.end());
+    return at;
+}
+
 // Slip days (sorted, unique) within from..to.
 std::int64_t CountIn(const std::vector<std::int32_t>& days, std::int64_t from, std::int64_t to) {
     auto lo = std::lower_bound(days.begin(), days.end(), from, [](std::int32_t d, std::int64_t v) { return d < v; });
@@ -142,7 +153,7 @@ std::int64_t Quits::TrackFrom(Db& db, const QuitV& quit) {
 
 std::int64_t Quits::StreakStart(const Db& db, std::string_view quitId, std::int64_t trackFrom) {
     std::int64_t start = trackFrom;
-    for (const SlipV& s : SlipsOf(db, quitId)) start = std::max(start, s.At());
+    for (std::int64_t a : SlipTimes(db, quitId)) start = std::max(start, a);
     return start;
 }
 
@@ -152,10 +163,7 @@ VessaStats Quits::Compute(const Db& db, std::string_view quitId, std::int64_t tr
                           std::int32_t minutesPerDay, const Clock& clock, bool jalali) {
     VessaStats v;
     v.QuitId = std::string(quitId);
-    const std::vector<SlipV> slips = SlipsOf(db, quitId);
-    std::vector<std::int64_t> at;
-    at.reserve(slips.size());
-    for (const SlipV& s : slips) at.push_back(s.At());
+    const std::vector<std::int64_t> at = SlipTimes(db, quitId);
 
     const std::int64_t now = clock.NowMs();
     const Stretches run = StretchesOf(at, trackFrom, now);
@@ -190,13 +198,13 @@ VessaStats Quits::Compute(const Db& db, std::string_view quitId, std::int64_t tr
     }
 
     std::vector<std::int32_t> slipDays;
-    slipDays.reserve(slips.size());
+    slipDays.reserve(at.size());
     std::unordered_map<std::string, std::int32_t> perMonth;
-    for (const SlipV& slip : slips) {
-        std::int32_t d = clock.DayOf(slip.At());
+    for (std::int64_t a : at) {
+        std::int32_t d = clock.DayOf(a);
         slipDays.push_back(d);
         ++v.ByWeekday[Days::DayOfWeek(d)];
-        ++v.ByHour[clock.MinuteOfDay(slip.At()) / 60];
+        ++v.ByHour[clock.MinuteOfDay(a) / 60];
         std::string key = CalendarDate::MonthKey(d, jalali);
         if (!monthly || key.empty()) continue;
         ++perMonth[key];
@@ -262,9 +270,7 @@ VessaStats Quits::Compute(Db& db, const QuitV& quit, const Clock& clock, bool ja
 }
 
 std::int32_t Quits::BestDays(const Db& db, std::string_view quitId, std::int64_t trackFrom, const Clock& clock) {
-    std::vector<std::int64_t> at;
-    for (const SlipV& s : SlipsOf(db, quitId)) at.push_back(s.At());
-    const Stretches run = StretchesOf(at, trackFrom, clock.NowMs());
+    const Stretches run = StretchesOf(SlipTimes(db, quitId), trackFrom, clock.NowMs());
     return run.Tracking ? ClampToInt(run.BestMs / Days::MsPerDay) : 0;
 }
 

@@ -106,9 +106,9 @@ Rewards::Totals Rewards::Compute(const Db& db) {
         ++t.Completions;
     }
     const ScoreIndex& scores = db.Scores();
-    for (auto kind : {ScoreIndex::Bonus, ScoreIndex::Urge, ScoreIndex::Checkin, ScoreIndex::Focus})
+    for (ScoreIndex::Kind kind : ScoreIndex::Earning)
         for (const ScoreIndex::Entry& e : scores.Of(kind)) {
-            if (!e.Live || (kind == ScoreIndex::Focus && !e.Done)) continue;
+            if (!ScoreIndex::Earns(kind, e)) continue;
             t.Xp += e.Xp;
             t.CoinsEarned += e.Coins;
             if (e.Gem) ++t.Gems;

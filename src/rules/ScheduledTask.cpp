@@ -111,18 +111,9 @@ ScheduledTask::Mark ScheduledTask::MarkOn(const Db& db, std::int32_t day) const 
 
 bool ScheduledTask::IsDue(const Db& db, std::int32_t day, std::int32_t weekStart) const {
     if (!IsActiveOn(day) || !MatchesPattern(day)) return false;
-    if (Pattern == Kind::Todo) {
-        std::int32_t done = TodoDone(db);
-        return !Days::IsValid(done) || done >= day;
-    }
-    if (Pattern == Kind::PerWeek) {
-        if (DoneOn(db, day)) return true;
-        std::int64_t first = Schedule::WeekStartOf(day, weekStart);
-        std::int32_t count = 0;
-        for (std::int64_t d = first; d < first + 7; ++d)
-            if (d != day && DoneOn(db, static_cast<std::int32_t>(d))) ++count;
-        return count < PerWeek;
-    }
+    if (Pattern == Kind::Todo) return TodoDueOn(TodoDone(db), day);
+    if (Pattern == Kind::PerWeek)
+        return PerWeekDueOn(day, weekStart, [&](std::int64_t d) { return DoneOn(db, static_cast<std::int32_t>(d)); });
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include "core/Db.h"
 #include "core/TaskV.h"
 #include "rules/CalendarDate.h"
+#include "rules/Schedule.h"
 
 namespace Tavrel::Core {
 
@@ -53,6 +54,21 @@ public:
     std::int32_t TodoDone(const Db& db) const { return todoRead_ ? todoDone_ : FirstDoneDay(db); }
     static Mark MarkOf(CompletionIndex::Status status);
     bool DoneOn(const Db& db, std::int32_t day) const { return MarkOn(db, day) == Mark::Done; }
+
+    // The two rules that look past the day itself, for IsDue and for walks that read the marks
+    // their own way. A to-do is due up to the day it was first done (`todoDone`, Invalid when never).
+    static bool TodoDueOn(std::int32_t todoDone, std::int32_t day) { return !Days::IsValid(todoDone) || todoDone >= day; }
+    // A per-week task is due on a day it is done, and on others while the rest of its week holds
+    // fewer than PerWeek done days; doneOn(d) tells a day's mark, d an int64 day number.
+    template <class DoneOn>
+    bool PerWeekDueOn(std::int32_t day, std::int32_t weekStart, DoneOn doneOn) const {
+        if (doneOn(std::int64_t{day})) return true;
+        const std::int64_t first = Schedule::WeekStartOf(day, weekStart);
+        std::int32_t others = 0;
+        for (std::int64_t d = first; d < first + 7; ++d)
+            if (d != day && doneOn(d)) ++others;
+        return others < PerWeek;
+    }
 
     // The live, not archived tasks in the store's task order.
     static std::vector<ScheduledTask> InTaskOrder(const Db& db);

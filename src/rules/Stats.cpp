@@ -45,11 +45,11 @@ Rewards::Snapshot Stats::Snapshot(Db& db, const Clock& clock) {
                     ++s.Night;
             }
         }
-        if ((c.Done() || c.State == CompletionIndex::Status::Progress) && isTimed(c.Task))
+        if (c.DoneOrInProgress() && isTimed(c.Task))
             s.TimerMinutes += std::max(0, c.Value);
     }
     for (const ScoreIndex::Entry& f : db.Scores().Of(ScoreIndex::Focus)) {
-        if (!f.Live || !f.Done) continue;
+        if (!ScoreIndex::Earns(ScoreIndex::Focus, f)) continue;
         ++s.Buildings;
         s.TimerMinutes += f.Minutes;
     }
@@ -79,9 +79,9 @@ std::map<std::int32_t, std::int64_t> Stats::XpByDay(const Db& db) {
     for (const CompletionIndex::Entry& c : db.Completions().Entries())
         if (c.Done()) add(c.Day, c.Xp);
     const ScoreIndex& scores = db.Scores();
-    for (auto kind : {ScoreIndex::Bonus, ScoreIndex::Urge, ScoreIndex::Checkin, ScoreIndex::Focus})
+    for (ScoreIndex::Kind kind : ScoreIndex::Earning)
         for (const ScoreIndex::Entry& e : scores.Of(kind))
-            if (e.Live && (kind != ScoreIndex::Focus || e.Done)) add(e.Day, e.Xp);
+            if (ScoreIndex::Earns(kind, e)) add(e.Day, e.Xp);
     return xp;
 }
 

@@ -112,5 +112,47 @@ TEST_F(CompletionIndexTest, ReadsIdsAsIdsCompletionWritesThem) {
     EXPECT_EQ(range, (std::vector<Status>{Status::None, Status::None, Status::Skipped, Status::None, Status::None}));
 }
 
+// A task's completion list from the store follows the index through every kind of write: any day
+// (a bad day key included), by "taskId" alone, in the order stored, a rewritten record moving to
+// the end, and nothing of a tombstone.
+TEST_F(CompletionIndexTest, TaskListsFollowEveryWriteInStoredOrder) {
+    auto ids = [this](const std::string& task) {
+        std::vector<std::string> out;
+        for (const DocPtr& d : db.CompletionsOf(task)) out.push_back(d->Id);
+        return out;
+    };
+    Put("c_t_1_2024-05-02", R"({"taskId":"t_1","day":"2024-05-02"})");
+    Put("c_t_1_2024-05-01", R"({"taskId":"t_1","day":"2024-05-01"})");
+    Put("c_t_1_2024-05-03", R"({"taskId":"t_1","day":"soon"})");
+    Put("c_t_2_2024-05-01", R"({"taskId":"t_2","day":"2024-05-01"})");
+    const Db::DocList& held = db.CompletionsOf("t_1");
+    EXPECT_EQ(ids("t_1"), (std::vector<std::string>{"c_t_1_2024-05-02", "c_t_1_2024-05-01", "c_t_1_2024-05-03"}));
+
+    Put("c_t_1_2024-05-02", R"({"taskId":"t_1","day":"2024-05-02","value":2})");  // rewritten: to the end
+    Put("c_t_2_2024-05-01", R"({"taskId":"t_1","day":"2024-05-01"})");            // now names t_1
+    db.Delete(Kinds::Completion, "c_t_1_2024-05-01", ++stamp);
+    EXPECT_EQ(ids("t_1"), (std::vector<std::string>{"c_t_1_2024-05-03", "c_t_1_2024-05-02", "c_t_2_2024-05-01"}));
+    EXPECT_TRUE(ids("t_2").empty());
+    EXPECT_EQ(&db.CompletionsOf("t_1"), &held);  // the same list, brought up to date
+    EXPECT_EQ(db.CompletionsOf("t_1").back(), db.Get(Kinds::Completion, "c_t_2_2024-05-01"));
+
+    // A remote copy and a newer loaded copy move theirs to the end as well; an older one does not.
+    auto remote = std::make_shared<Doc>(Kinds::Completion, "c_t_1_2024-05-03",
+                                        Json::ParseObject(R"({"taskId":"t_1","day":"2024-05-03"})"));
+    remote->UpdatedAt = stamp + 5;
+    ASSERT_TRUE(db.ApplyRemote(remote));
+    auto older = std::make_shared<Doc>(Kinds::Completion, "c_t_1_2024-05-02",
+                                       Json::ParseObject(R"({"taskId":"t_1","day":"2024-05-02"})"));
+    older->UpdatedAt = 1;
+    db.Load(older);
+    EXPECT_EQ(ids("t_1"), (std::vector<std::string>{"c_t_1_2024-05-02", "c_t_2_2024-05-01", "c_t_1_2024-05-03"}));
+    auto revived = std::make_shared<Doc>(Kinds::Completion, "c_t_1_2024-05-01",
+                                         Json::ParseObject(R"({"taskId":"t_1","day":"2024-05-01"})"));
+    revived->UpdatedAt = stamp + 50;
+    db.Load(revived);
+    EXPECT_EQ(ids("t_1"), (std::vector<std::string>{"c_t_1_2024-05-02", "c_t_2_2024-05-01", "c_t_1_2024-05-03",
+                                                    "c_t_1_2024-05-01"}));
+}
+
 }  // namespace
 }  // namespace Tavrel::Core

@@ -55,6 +55,25 @@ TEST(Ids, DerivedIds) {
     EXPECT_EQ(Ids::LegacyQuit, "q_vessa");
 }
 
+TEST(Ids, FreezeDayReadsBackOnlyAFreezeId) {
+    const std::int32_t may1 = Days::Parse("2024-05-01");
+    struct Row {
+        const char* id;
+        std::int32_t want;
+    };
+    const Row rows[] = {
+        {"f_2024-05-01", may1},
+        {"f_2024-5-1", Days::Invalid},  // not the key the id is made from
+        {"k_2024-05-01", Days::Invalid},
+        {"f_", Days::Invalid},
+        {"f", Days::Invalid},
+        {"", Days::Invalid},
+        {"f_2024-05-01x", Days::Invalid},
+    };
+    for (const auto& r : rows) EXPECT_EQ(Ids::FreezeDay(r.id), r.want) << '"' << r.id << '"';
+    EXPECT_EQ(Ids::FreezeDay(Ids::Freeze(may1 + 400)), may1 + 400);
+}
+
 TEST(Ids, NewIsPrefixAndSixteenAlphabetCharacters) {
     for (const char* prefix : {"t", "ph", "l", ""}) {
         std::string id = Ids::New(prefix);

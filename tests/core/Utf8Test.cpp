@@ -66,4 +66,30 @@ TEST(Utf8, LongAsciiRunsAroundABadByte) {
     EXPECT_TRUE(Utf8::IsValid(std::string(100, 'x') + "\xD8\xB3" + std::string(9, 'y')));
 }
 
+TEST(Utf8, BlocksOfAsciiAndTwoByteCharactersAroundEveryPlace) {
+    // The validator skips 32 plain bytes at a time and takes two-byte characters on a short path:
+    // whatever lies at any place of a longer run is still judged.
+    struct Row {
+        const char* name;
+        std::string piece;
+        bool valid;
+    };
+    const Row rows[] = {
+        {"a bad byte", "\xFE", false},
+        {"a stray continuation", "\x80", false},
+        {"a two-byte character", "\xD8\xB3", true},
+        {"a two-byte lead before a plain byte", "\xD8x", false},
+        {"an overlong two-byte form", "\xC1\x81", false},
+        {"a three-byte character", "\xE2\x82\xAC", true},
+        {"a surrogate", "\xED\xA0\x80", false},
+    };
+    for (const auto& r : rows)
+        for (std::size_t at = 0; at <= 70; ++at) {
+            SCOPED_TRACE(std::string(r.name) + " at " + std::to_string(at));
+            std::string bytes = std::string(at, 'x') + r.piece + std::string(70 - at, 'y');
+            EXPECT_EQ(Utf8::IsValid(bytes), r.valid);
+        }
+    EXPECT_FALSE(Utf8::IsValid(std::string(64, 'x') + "\xD8"));  // a lead cut off by the end
+}
+
 }  // namespace

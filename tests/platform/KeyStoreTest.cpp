@@ -75,6 +75,22 @@ TEST_F(KeyStoreFiles, KeyFileIsPrivateAndHoldsNoSecret) {
     EXPECT_EQ(Mode(dir_ / "data" / "key"), 0600u);
 }
 
+// The new key goes to a file of its own: a link left at the temporary name is replaced, and the
+// file it points at keeps its content.
+TEST_F(KeyStoreFiles, ALinkAtTheTemporaryNameIsNotWrittenThrough) {
+    { std::ofstream(dir_ / "elsewhere", std::ios::binary) << "keep me"; }
+    fs::create_symlink(dir_ / "elsewhere", dir_ / "key.tmp");
+    KeyStore keys(dir_ / "key");
+    std::string sealed = keys.Seal("tok_x", "tav.token");
+    ASSERT_FALSE(sealed.empty()) << keys.LastError();
+    EXPECT_EQ(Read(dir_ / "elsewhere"), "keep me");
+    EXPECT_FALSE(fs::is_symlink(dir_ / "key"));
+    EXPECT_EQ(fs::file_size(dir_ / "key"), 32u);
+    EXPECT_EQ(Mode(dir_ / "key"), 0600u);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(dir_ / "key.tmp")));
+    EXPECT_EQ(KeyStore(dir_ / "key").Open(sealed, "tav.token"), "tok_x");
+}
+
 TEST_F(KeyStoreFiles, DamagedKeyFileLosesTheSecretAndIsReplacedOnTheNextSeal) {
     std::string sealed = KeyStore(dir_ / "key").Seal("tok_x", "tav.token");
     { std::ofstream(dir_ / "key", std::ios::binary | std::ios::trunc) << "short"; }
