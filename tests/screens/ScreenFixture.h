@@ -30,7 +30,6 @@
 #include "rules/Engine.h"
 #include "ui/Art.h"
 #include "ui/Feedback.h"
-#include "ui/HostLink.h"
 #include "ui/Links.h"
 #include "ui/Shell.h"
 #include "ui/Theme.h"
@@ -95,13 +94,6 @@ struct ScreenTest : ::testing::Test {
         if (!Links::Today) Links::Today = [] { return App::Today(); };
         if (!Links::SubscribeChanged)
             Links::SubscribeChanged = [](std::function<void()> h) { App::AddChanged(std::move(h)); };
-        if (!HostLink::Db) {
-            HostLink::Db = &App::Db();
-            HostLink::Engine = &App::Engine();
-            HostLink::Clock = &App::Clock();
-            HostLink::Prefs = &App::Prefs();
-            HostLink::Time = &d.Scene().Time();
-        }
         shell = App::Screens();
         if (!shell) {
             Platform::Object* host = d.Scene().Find("Tavrel");
@@ -128,7 +120,6 @@ struct ScreenTest : ::testing::Test {
         if (Platform::Object* host = d.Scene().Find("Tavrel")) host->Destroy();
         d.Frames(1);
         Links::Reset();
-        HostLink::Reset();
         Timer::Use({});
         Native::Reset();
         Platform::JavaBridge::Reset();
