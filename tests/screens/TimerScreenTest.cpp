@@ -169,17 +169,29 @@ TEST_F(TimerScreenTest, FinishLogsTheMinutesAndClosesTheScreen) {
     EXPECT_EQ(Logged(t), 12);
     EXPECT_FALSE(Timer::Active());
     EXPECT_EQ(dynamic_cast<TimerScreen*>(Top()), nullptr);
-    EXPECT_EQ(Companion::LastLine(), "timer_done");
 }
 
-TEST_F(TimerScreenTest, TheTimeRunningOutOnScreenRingsOnceLogsAndCloses) {
+TEST_F(TimerScreenTest, TheTimeRunningOutOnScreenLogsTheWholeLengthAndCloses) {
     TaskV t = Timed("t_read", 25);
     OpenTimer(t);
     Tap("task.startTimer");
-    Feedback::Clear();
     now += 25 * Min + 2 * Sec;
     d.Seconds(1);
     EXPECT_EQ(Logged(t), 25);
+    EXPECT_FALSE(Timer::Active());
+    EXPECT_EQ(dynamic_cast<TimerScreen*>(Top()), nullptr);
+}
+
+// A task deleted meanwhile logs nothing, so the presenter adds no sound or line of its own.
+TEST_F(TimerScreenTest, TheEndRingsOnceVibratesOnceAndTheMascotSaysSoEvenWhenNothingIsLogged) {
+    TaskV t = Timed("t_read", 25);
+    OpenTimer(t);
+    Tap("task.startTimer");
+    App::Engine().Remove(Kinds::Task, "t_read");
+    Feedback::Clear();
+    now += 25 * Min + 2 * Sec;
+    d.Seconds(1);
+    EXPECT_EQ(Db().CompletionFor("t_read", Day0), nullptr);
     EXPECT_FALSE(Timer::Active());
     EXPECT_EQ(dynamic_cast<TimerScreen*>(Top()), nullptr);
     int rings = 0, buzzes = 0;
@@ -254,7 +266,6 @@ TEST_F(TimerScreenTest, TheHostsCheckFinishesThroughTheScreenOnTopForThatTask) {
     d.Frames(1);
     EXPECT_EQ(Logged(t), 25);
     EXPECT_EQ(dynamic_cast<TimerScreen*>(Top()), nullptr);
-    EXPECT_EQ(Companion::LastLine(), "timer_done");
 }
 
 TEST_F(TimerScreenTest, TheHostsTickFinishesATimerRunOutWithoutItsScreen) {
