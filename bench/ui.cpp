@@ -4,8 +4,10 @@
 // Glyphs are cached after the first run, as they are for every redraw but the app's first.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "loc/Loc.h"
 #include "platform/Canvas.h"
@@ -89,6 +91,8 @@ void Redraw(benchmark::State& state) {
 }  // namespace
 
 // The third argument: 1 for the whole frame with the draw, 0 for building and laying out alone.
+// On a busy machine the fastest repetition says most about the code itself.
 BENCHMARK(Redraw)->ArgNames({"w", "h", "draw"})->Args({420, 900, 1})->Args({1080, 2340, 1})->Args({1080, 2340, 0})->Unit(benchmark::kMillisecond)->Repetitions(5)
+    ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
     ->ReportAggregatesOnly(true);
 BENCHMARK_MAIN();

@@ -28,6 +28,7 @@ set(TAVREL_USES_tavrel_rules tavrel_core tavrel_loc)              # src/rules
 # the diagnostics report the scene, an image, a button and the log; and what those headers include.
 set(TAVREL_USES_quillset)
 foreach(header Label FontAsset FontFile Component Object Space Affine Align Color Graphic Handle LayoutSource Rect
+               LayoutController FadeGroup RectMask
                Scene Input Routines Routine Screen Time TimeSource Image Sprite Button PointerHandler PointerEvent Log
                RectTransform RichText TextLayout Textual Texture Vec2)
   list(APPEND TAVREL_USES_quillset "tavrel_platform(platform/${header}.h)")

@@ -19,6 +19,8 @@ public:
     void PopClip() override;
     void Fill(const Affine& xf, const Rect& dst, Color color) override;
     void Blit(const Affine& xf, const Rect& dst, const Texture& texture, const Rect& src, Color tint) override;
+    void BlitAround(const Affine& xf, const Rect& dst, const Texture& texture, const Rect& src, Color tint,
+                    std::span<const Rect> hidden) override;
     void BlitPolygon(const Affine& xf, std::span<const Vec2> polygon, const Rect& dst, const Texture* texture,
                      const Rect& src, Color tint) override;
 

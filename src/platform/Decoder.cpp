@@ -3,6 +3,7 @@
 #include <png.h>
 #include <turbojpeg.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -64,13 +65,41 @@ std::shared_ptr<Texture> Decoder::Decode(std::string_view bytes, const Limits& l
     auto measured = Measure(bytes);
     if (!measured || measured->W > limits.MaxSide || measured->H > limits.MaxSide) return nullptr;
     Size size = *measured;
-    return IsPng(bytes) ? Png(bytes, size) : Jpeg(bytes, size);
+    return IsPng(bytes) ? Png(bytes, size, limits) : Jpeg(bytes, size, limits);
 }
 
-std::shared_ptr<Texture> Decoder::Jpeg(std::string_view bytes, Size size) {
+namespace {
+
+std::size_t Area(int w, int h) { return static_cast<std::size_t>(w) * static_cast<std::size_t>(h); }
+
+bool Within(int w, int h, const Decoder::Limits& limits) {
+    return limits.MaxPixels == 0 || Area(w, h) <= limits.MaxPixels;
+}
+
+// The codec decodes straight to a fraction of the size far cheaper than it decodes in full and
+// shrinks afterwards; the smallest fraction that keeps the wanted side is taken.
+Decoder::Size Scaled(Decoder::Size size, int scaleTo) {
+    if (scaleTo <= 0) return size;
+    int count = 0;
+    tjscalingfactor* factors = tjGetScalingFactors(&count);
+    Decoder::Size best = size;
+    for (int i = 0; factors && i < count; ++i) {
+        const tjscalingfactor& f = factors[i];
+        if (f.num > f.denom) continue;
+        Decoder::Size s{TJSCALED(size.W, f), TJSCALED(size.H, f)};
+        if (std::max(s.W, s.H) >= scaleTo && Area(s.W, s.H) < Area(best.W, best.H)) best = s;
+    }
+    return best;
+}
+
+}  // namespace
+
+std::shared_ptr<Texture> Decoder::Jpeg(std::string_view bytes, Size full, const Limits& limits) {
+    Size size = Scaled(full, limits.ScaleTo);
+    if (!Within(size.W, size.H, limits)) return nullptr;
     tjhandle tj = tjInitDecompress();
     if (!tj) return nullptr;
-    std::vector<unsigned char> rgba(static_cast<std::size_t>(size.W) * size.H * 4);
+    std::vector<unsigned char> rgba(Area(size.W, size.H) * 4);
     int rc = tjDecompress2(tj, reinterpret_cast<const unsigned char*>(bytes.data()),
                            static_cast<unsigned long>(bytes.size()), rgba.data(), size.W, 0, size.H, TJPF_RGBA,
                            TJFLAG_NOREALLOC);
@@ -81,7 +110,8 @@ std::shared_ptr<Texture> Decoder::Jpeg(std::string_view bytes, Size size) {
     return t;
 }
 
-std::shared_ptr<Texture> Decoder::Png(std::string_view bytes, Size size) {
+std::shared_ptr<Texture> Decoder::Png(std::string_view bytes, Size size, const Limits& limits) {
+    if (!Within(size.W, size.H, limits)) return nullptr;
     // libpng's simplified reader: every colour type comes out as RGBA, and its errors are
     // answers, not jumps through this code.
     png_image image{};
@@ -100,6 +130,22 @@ std::shared_ptr<Texture> Decoder::Png(std::string_view bytes, Size size) {
     auto t = std::make_shared<Texture>(size.W, size.H);
     Place(*t, rgba);
     return t;
+}
+
+std::string Decoder::EncodeJpeg(const Texture& picture, int quality) {
+    if (picture.Width() <= 0 || picture.Height() <= 0) return {};
+    tjhandle tj = tjInitCompress();
+    if (!tj) return {};
+    unsigned char* out = nullptr;
+    unsigned long length = 0;
+    // The texture's rows run bottom first; the codec reads them so.
+    int rc = tjCompress2(tj, picture.Bytes().data(), picture.Width(), 0, picture.Height(), TJPF_RGBA, &out, &length,
+                         TJSAMP_420, std::clamp(quality, 1, 100), TJFLAG_BOTTOMUP);
+    std::string bytes;
+    if (rc == 0 && out) bytes.assign(reinterpret_cast<const char*>(out), length);
+    tjFree(out);
+    tjDestroy(tj);
+    return bytes;
 }
 
 }  // namespace Tavrel::Platform

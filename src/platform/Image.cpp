@@ -1,6 +1,7 @@
 #include "platform/Image.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -8,6 +9,7 @@
 #include "platform/Object.h"
 #include "platform/Painter.h"
 #include "platform/Space.h"
+#include "platform/Texture.h"
 
 namespace Tavrel::Platform {
 
@@ -93,14 +95,41 @@ void Image::DrawSliced(const DrawContext& ctx, Platform::Color tint) const {
     float dx[4] = {r.X, r.X + dl, r.X + r.W - dr, r.X + r.W};
     float dy[4] = {r.Y, r.Y + db, r.Y + r.H - dt, r.Y + r.H};
     const Texture& tex = *Sprite->Texture();
+    // What covers a part of this image covers it only while it is drawn whole.
+    std::vector<Rect> hidden;
+    if (ctx.Alpha >= 1)
+        for (const Insets& h : Hidden)
+            if (h.Left + h.Right < r.W && h.Bottom + h.Top < r.H)
+                hidden.push_back({r.X + h.Left, r.Y + h.Bottom, r.W - h.Left - h.Right, r.H - h.Bottom - h.Top});
     for (int j = 0; j < 3; ++j)
         for (int i = 0; i < 3; ++i) {
             if (i == 1 && j == 1 && !FillCenter) continue;
             Rect d{dx[i], dy[j], dx[i + 1] - dx[i], dy[j + 1] - dy[j]};
             Rect sr{sx[i], sy[j], sx[i + 1] - sx[i], sy[j + 1] - sy[j]};
             if (d.W <= 0 || d.H <= 0 || sr.W <= 0 || sr.H <= 0) continue;
-            ctx.P.Blit(ctx.Xf, d, tex, sr, tint);
+            ctx.P.BlitAround(ctx.Xf, d, tex, sr, tint, hidden);
         }
+}
+
+std::optional<Image::Insets> Image::OpaqueBetweenCorners(float referencePpu) const {
+    if (Kind != Type::Sliced || !FillCenter || Color.A < 1 || !Enabled() || !Sprite || !Sprite->Texture())
+        return std::nullopt;
+    const Rect& s = Sprite->Region();
+    const auto& b = Sprite->Border();
+    const Texture& t = *Sprite->Texture();
+    // The band across between the lower and upper borders and the band down between the side
+    // ones, in whole texels.
+    int x0 = int(std::floor(s.X)), y0 = int(std::floor(s.Y));
+    int x1 = int(std::ceil(s.X + s.W)), y1 = int(std::ceil(s.Y + s.H));
+    int bl = int(std::ceil(s.X + b.Left)), br = int(std::floor(s.X + s.W - b.Right));
+    int bb = int(std::ceil(s.Y + b.Bottom)), bt = int(std::floor(s.Y + s.H - b.Top));
+    if (br <= bl || bt <= bb) return std::nullopt;
+    for (auto band : {std::array{x0, bb, x1 - x0, bt - bb}, std::array{bl, y0, br - bl, y1 - y0}}) {
+        auto u = t.Uniform(band[0], band[1], band[2], band[3]);
+        if (!u || u->A < 1) return std::nullopt;
+    }
+    float k = UnitsPerPixel(referencePpu, true);
+    return Insets{b.Left * k, b.Bottom * k, b.Right * k, b.Top * k};
 }
 
 std::vector<Vec2> Image::RadialPolygon(const Rect& r, float amount, bool clockwise) {

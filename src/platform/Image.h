@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/Graphic.h"
@@ -25,6 +26,17 @@ public:
     float PixelsPerUnitMultiplier = 1;
     float FillAmount = 1;
     bool FillClockwise = true;
+    // Boxes given by their insets from the rectangle's edges, in units, that an opaque element
+    // drawn next covers while the image is drawn whole (no fade): drawing may leave them out.
+    struct Insets {
+        float Left = 0, Bottom = 0, Right = 0, Top = 0;
+    };
+    std::vector<Insets> Hidden;
+
+    // For a sliced image that covers its rectangle with opaque pixels everywhere but in its
+    // corner boxes (centre filled, opaque colour, sprite opaque between its corners): the corner
+    // boxes' sizes in units at their full size; otherwise nothing.
+    std::optional<Insets> OpaqueBetweenCorners(float referencePpu) const;
 
     void Draw(const DrawContext& ctx) const override;
     float MinSize(int) const override { return 0; }

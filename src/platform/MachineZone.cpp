@@ -48,8 +48,16 @@ std::int32_t LocalOffset(std::int64_t utcMs) {
     auto t = static_cast<std::time_t>(seconds);
     std::tm local{};
     if (!localtime_r(&t, &local)) return 0;
+    // Historic mean-time offsets are not whole minutes (Monrovia's -0:44:30): to the nearest
+    // minute, halves to even, as the core's own zone reads them.
     long offset = local.tm_gmtoff;
-    return static_cast<std::int32_t>(offset / 60);
+    long q = offset / 60, r = offset % 60;
+    if (r < 0) {
+        q -= 1;
+        r += 60;
+    }
+    if (r > 30 || (r == 30 && q % 2 != 0)) q += 1;
+    return static_cast<std::int32_t>(q);
 }
 
 // Sets TZ for the life of the scope and puts back what was there.

@@ -95,12 +95,6 @@ void Object::RefreshActive() {
 void Object::Attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->owner_ = this;
-    if ((raw->source_ = dynamic_cast<LayoutSource*>(raw))) raw->kinds_ |= LayoutSourceKind;
-    if ((raw->controller_ = dynamic_cast<LayoutController*>(raw))) raw->kinds_ |= LayoutControllerKind;
-    if ((raw->graphic_ = dynamic_cast<Graphic*>(raw))) raw->kinds_ |= GraphicKind;
-    if ((raw->pointer_ = dynamic_cast<PointerHandler*>(raw))) raw->kinds_ |= PointerKind;
-    if (dynamic_cast<FadeGroup*>(raw)) raw->kinds_ |= FadeKind;
-    if (dynamic_cast<RectMask*>(raw)) raw->kinds_ |= MaskKind;
     kinds_ |= raw->kinds_;
     components_.push_back(std::move(c));
     raw->Refresh();

@@ -3,11 +3,18 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/FadeGroup.h"
+#include "platform/Graphic.h"
 #include "platform/Handle.h"
+#include "platform/LayoutController.h"
+#include "platform/LayoutSource.h"
+#include "platform/PointerHandler.h"
+#include "platform/RectMask.h"
 #include "platform/RectTransform.h"
 
 namespace Tavrel::Platform {
@@ -55,6 +62,15 @@ public:
     T* Add(Args&&... args) {
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = c.get();
+        // T is the component's whole type, so its interfaces are known here: a run-time cast for
+        // each would walk the type's bases by name, for every element a redraw builds.
+        Component* base = raw;
+        if constexpr (std::is_base_of_v<LayoutSource, T>) base->source_ = raw, base->kinds_ |= LayoutSourceKind;
+        if constexpr (std::is_base_of_v<LayoutController, T>) base->controller_ = raw, base->kinds_ |= LayoutControllerKind;
+        if constexpr (std::is_base_of_v<Graphic, T>) base->graphic_ = raw, base->kinds_ |= GraphicKind;
+        if constexpr (std::is_base_of_v<PointerHandler, T>) base->pointer_ = raw, base->kinds_ |= PointerKind;
+        if constexpr (std::is_base_of_v<FadeGroup, T>) base->kinds_ |= FadeKind;
+        if constexpr (std::is_base_of_v<RectMask, T>) base->kinds_ |= MaskKind;
         Attach(std::move(c));
         return raw;
     }

@@ -26,6 +26,13 @@ public:
     virtual void Fill(const Affine& xf, const Rect& dst, Color color) = 0;
     // Draws the texture region src stretched over dst, multiplied by tint.
     virtual void Blit(const Affine& xf, const Rect& dst, const Texture& texture, const Rect& src, Color tint) = 0;
+    // As Blit, where the parts of dst in hidden (same units) are covered by something opaque
+    // drawn next: the painter may leave them out.
+    virtual void BlitAround(const Affine& xf, const Rect& dst, const Texture& texture, const Rect& src, Color tint,
+                            std::span<const Rect> hidden) {
+        (void)hidden;
+        Blit(xf, dst, texture, src, tint);
+    }
     // As Fill or Blit (texture may be null), limited to a polygon in the same units.
     virtual void BlitPolygon(const Affine& xf, std::span<const Vec2> polygon, const Rect& dst,
                              const Texture* texture, const Rect& src, Color tint) = 0;

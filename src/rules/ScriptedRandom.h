@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "rules/Random.h"
@@ -25,6 +26,7 @@ public:
     static Draw I(std::int32_t v) { return {true, 0, v}; }
 
     ScriptedRandom(std::initializer_list<Draw> script) : script_(script) {}
+    explicit ScriptedRandom(std::vector<Draw> script) : script_(std::move(script)) {}
 
     double Double() override;
     std::int32_t Int(std::int32_t min, std::int32_t max) override;

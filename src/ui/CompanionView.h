@@ -52,6 +52,7 @@ private:
     double blinkAt_ = 0;
     double blinkUntil_ = 0;
     double speakUntil_ = 0;
+    double wordsUntil_ = 0;  // words shown without a line
     float hop_ = 0;
     float baseScale_ = 1;
 };

@@ -21,39 +21,52 @@ class Time;
 
 namespace Tavrel::UI {
 
+// Stand-ins for the running host's parts (tests); null ones come from App.
+struct HostParts {
+    Core::Db* Db = nullptr;
+    Core::Engine* Engine = nullptr;
+    Core::Clock* Clock = nullptr;
+    Tavrel::Sync* Sync = nullptr;
+    Platform::Prefs* Prefs = nullptr;
+    const Platform::Time* Time = nullptr;  // unscaled frame time
+};
+
 // What the mascot, the reaction presenter and the photo service reach of the app host and of the
-// shell's overlays. The host fills it when it starts (and the shell's part when the shell is
-// made); tests fill what they need. Whatever is empty counts as absent: without a host or shell
-// these services do nothing, as they would before start-up.
+// shell's overlays. The host's parts come from the running App unless a stand-in is set; the
+// overlays are hooks the shell fills with its own while it exists (Shell.FxLayer, Toast,
+// Confetti, FloatUp, Spin, Pop, Fade and Modal.Sheet). Tests put stand-ins in both. Whatever is
+// missing counts as absent: without a host or a shell these services do nothing.
 class HostLink {
 public:
-    // The host's parts.
-    static inline Core::Db* Db = nullptr;
-    static inline Core::Engine* Engine = nullptr;
-    static inline Core::Clock* Clock = nullptr;
-    static inline Tavrel::Sync* Sync = nullptr;
-    static inline Platform::Prefs* Prefs = nullptr;
-    // Unscaled frame time (the scene's).
-    static inline const Platform::Time* Time = nullptr;
+    static inline HostParts Use;
 
-    // The shell: its effects layer (null while there is no shell) and the overlays drawn on it.
-    static inline std::function<Platform::Object*()> FxLayer;
-    static inline std::function<void(std::string_view text, std::string_view icon, Platform::Color color)> Toast;
-    static inline std::function<void(int count)> Confetti;
-    // Animators put on an element: rise, pop and fade, then destroy (1.3 s); turn slowly; pop in;
-    // fade in and out over life seconds, then destroy.
-    static inline std::function<void(Platform::Object* element)> FloatUp;
-    static inline std::function<void(Platform::Object* element)> Spin;
-    static inline std::function<void(Platform::Object* element)> Pop;
-    static inline std::function<void(Platform::Object* element, float life)> Fade;
+    static Core::Db* Db();
+    static Core::Engine* Engine();
+    static Core::Clock* Clock();
+    static Tavrel::Sync* Sync();
+    static Platform::Prefs* Prefs();
+    static bool HasApp() { return Db() && Clock(); }
+    // Unscaled seconds of the frame; 0 without a host.
+    static double Now();
+
+    using Element = std::function<void(Platform::Object* element)>;
     // A bottom sheet: build fills its body and gets the sheet's close; an empty title shows none.
     using Build = std::function<void(Platform::Object* body, std::function<void()> close)>;
-    static inline std::function<void(std::string_view title, bool scroll, Build build)> Sheet;
 
-    static bool HasApp() { return Db && Clock; }
+    // The shell: its effects layer (null while there is no shell) and the overlays drawn on it.
+    static std::function<Platform::Object*()> FxLayer;
+    static std::function<void(std::string_view text, std::string_view icon, Platform::Color color)> Toast;
+    static std::function<void(int count)> Confetti;
+    // Animators put on an element: rise, pop and fade, then destroy (1.3 s); turn slowly; pop in;
+    // fade in and out over life seconds, then destroy.
+    static Element FloatUp;
+    static Element Spin;
+    static Element Pop;
+    static std::function<void(Platform::Object* element, float life)> Fade;
+    static std::function<void(std::string_view title, bool scroll, Build build)> Sheet;
+
     static bool HasShell() { return FxLayer && FxLayer() != nullptr; }
-    static double Now();  // unscaled seconds; 0 without a clock
-    // Empties every link (host stopped, or between tests).
+    // No stand-ins and no overlays (between tests).
     static void Reset();
 };
 

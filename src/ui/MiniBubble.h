@@ -18,10 +18,12 @@ public:
     static void Dismiss();
 
 protected:
+    void Update() override;
     void OnDestroy() override;
 
 private:
     static inline Platform::Handle<MiniBubble> current_;
+    double until_ = 0;
 };
 
 }  // namespace Tavrel::UI

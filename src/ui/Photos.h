@@ -21,10 +21,11 @@ class Photos {
 public:
     static constexpr int MaxSide = 1600;
     static constexpr int Quality = 82;
-    // What a picked or stored file may be before anything decodes it: the file's bytes, and the
-    // width and height its header states.
+    // What a picked or stored file may be before anything decodes it: its bytes, the width and
+    // height its header states, and the pixels decoded (large JPEGs decode at a fraction).
     static constexpr std::size_t MaxBytes = 40u << 20;
-    static constexpr int MaxPixels = 12000;
+    static constexpr int MaxInputSide = 16384;
+    static constexpr std::size_t MaxDecodedPixels = 40'000'000;
 
     using Image = std::shared_ptr<Platform::Texture>;
     using Done = std::function<void(std::optional<std::string> photoId)>;
@@ -41,6 +42,10 @@ public:
                                              std::int32_t day, std::string_view source);
     static Image Load(std::string_view photoId, int maxSide = 900);
     static void Delete(std::string_view photoId);
+
+    // A picture's bytes as an image no larger than maxSide on its longer side, turned upright by
+    // its EXIF orientation when asked; none for data outside the bounds or that does not decode.
+    static Image Decode(std::string_view bytes, int maxSide, bool upright);
 
     static int ExifOrientation(std::string_view bytes);
     static Image Orient(const Image& image, int orientation);

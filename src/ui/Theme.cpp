@@ -9,6 +9,9 @@ int Digit(char c) {
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
 }
+
+// The light theme's ink ("#3B2A2D"), which is also the dark text on light fills in both themes.
+constexpr Color LightInk{0x3B / 255.f, 0x2A / 255.f, 0x2D / 255.f, 1};
 }  // namespace
 
 bool Theme::Dark = false;
@@ -27,7 +30,7 @@ void Theme::Apply(bool dark) {
     Bg = pick("#FFF8EC", "#161226");
     Bg2 = pick("#FFEFD2", "#1E1834");
     Card = pick("#FFFFFF", "#231C3B");
-    Ink = pick("#3B2A2D", "#F4EDF8");
+    Ink = dark ? Hex("#F4EDF8") : LightInk;
     Muted = pick("#8A7470", "#A99BBE");
     Line = pick("#F0DFC4", "#3A3058");
     Track = pick("#F6E6CB", "#322A50");
@@ -76,7 +79,7 @@ Color Theme::Parse(std::string_view hex, Color fallback) {
 }
 
 Color Theme::On(Color fill) {
-    return 0.2126f * fill.R + 0.7152f * fill.G + 0.0722f * fill.B > 0.62f ? Hex("#3B2A2D") : Color::White();
+    return 0.2126f * fill.R + 0.7152f * fill.G + 0.0722f * fill.B > 0.62f ? LightInk : Color::White();
 }
 
 }  // namespace Tavrel::UI

@@ -94,7 +94,7 @@ Platform::Label* UIX::Label(Object* parent, std::string_view text, float size, O
     t->Alignment = align.value_or(Rtl() ? Align::MiddleRight : Align::MiddleLeft);
     t->Margin = {};
     // Only a regular template standing in for a missing bold one needs the bold style.
-    t->Style = bold && tpl && tpl == regular_.get() && !bold_ ? FontStyle::Bold : FontStyle::Normal;
+    t->Style = bold && !bold_ && tpl ? FontStyle::Bold : FontStyle::Normal;
     t->Value = std::string(text);
     return t;
 }

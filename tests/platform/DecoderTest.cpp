@@ -113,3 +113,63 @@ TEST(Decoder, MeasuresFromTheHeader) {
 }
 
 }  // namespace
+
+namespace {
+
+// A w x h picture: red on the top half, blue below.
+std::shared_ptr<Tavrel::Platform::Texture> Halves(int w, int h) {
+    auto t = std::make_shared<Tavrel::Platform::Texture>(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            bool top = y >= h / 2;  // row 0 is the bottom
+            t->SetPixel32(x, y, top ? 255 : 0, 0, top ? 0 : 255, 255);
+        }
+    return t;
+}
+
+TEST(DecoderScale, DecodesJpegAtTheSmallestScaleThatKeepsTheWantedSide) {
+    std::string jpeg = Decoder::EncodeJpeg(*Halves(1000, 600), 90);
+    struct Case {
+        const char* name;
+        int scaleTo;
+        int w, h;
+    } cases[] = {
+        {"full size when unasked", 0, 1000, 600},
+        {"an eighth reaches 125", 125, 125, 75},
+        {"a quarter for 200", 200, 250, 150},
+        {"three eighths for 251 (1000 x 3/8 = 375)", 251, 375, 225},
+        {"full size for the whole side", 1000, 1000, 600},
+        {"full size when asked for more", 4000, 1000, 600},
+    };
+    for (const Case& c : cases) {
+        auto t = Decoder::Decode(jpeg, {1u << 22, 4096, c.scaleTo});
+        ASSERT_TRUE(t) << c.name;
+        EXPECT_EQ(t->Width(), c.w) << c.name;
+        EXPECT_EQ(t->Height(), c.h) << c.name;
+        EXPECT_GT(t->GetPixel(c.w / 2, c.h - 2).R, 0.9f) << c.name;  // the top stays on top
+        EXPECT_GT(t->GetPixel(c.w / 2, 1).B, 0.9f) << c.name;
+    }
+}
+
+TEST(DecoderScale, BoundsThePixelsDecodedAfterScaling) {
+    std::string jpeg = Decoder::EncodeJpeg(*Halves(1000, 600), 90);
+    EXPECT_FALSE(Decoder::Decode(jpeg, {1u << 22, 4096, 0, 599999}));
+    EXPECT_TRUE(Decoder::Decode(jpeg, {1u << 22, 4096, 0, 600000}));
+    EXPECT_TRUE(Decoder::Decode(jpeg, {1u << 22, 4096, 125, 125 * 75}));  // an eighth fits
+    EXPECT_FALSE(Decoder::Decode(Png(), {1u << 20, 4096, 0, 5}));         // 3 x 2
+}
+
+TEST(DecoderEncode, WritesAJpegOfThePictureTopRowFirst) {
+    std::string jpeg = Decoder::EncodeJpeg(*Halves(40, 20), 82);
+    ASSERT_TRUE(jpeg.starts_with("\xFF\xD8"));
+    auto size = Decoder::Measure(jpeg);
+    ASSERT_TRUE(size);
+    EXPECT_EQ(size->W, 40);
+    EXPECT_EQ(size->H, 20);
+    auto back = Decoder::Decode(jpeg, Wide);
+    EXPECT_GT(back->GetPixel(20, 15).R, 0.9f);
+    EXPECT_GT(back->GetPixel(20, 4).B, 0.9f);
+    EXPECT_EQ(back->GetPixel(20, 15).A, 1.0f);
+}
+
+}  // namespace

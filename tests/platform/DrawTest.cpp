@@ -7,6 +7,7 @@
 #include "platform/FadeGroup.h"
 #include "platform/Image.h"
 #include "platform/Object.h"
+#include "platform/RectMask.h"
 #include "platform/Texture.h"
 #include "platform/demo/Demo.h"
 #include "PlacedImage.h"
@@ -130,6 +131,72 @@ TEST_F(DrawTest, TintsFadesAndTurns) {
     EXPECT_TRUE(Red(100, 60) && Red(100, 140));
     EXPECT_TRUE(Black(60, 100) && Black(140, 100));
     (void)half;
+}
+
+// A frame's clear is left out only under an opaque fill of the whole screen: after a frame
+// covered in red, whatever the next frame leaves uncovered is black again, not last frame's red.
+TEST_F(DrawTest, TheClearShowsWhereverTheNextFrameLeavesAGap) {
+    constexpr Color Green{0, 1, 0, 1};
+    struct Case {
+        const char* name;
+        Rect box;
+        float alpha;
+        bool clipped;  // the box lies in a mask over the left half
+        int x, y;      // the pixel looked at
+        Frame::Rgba expected;
+    } cases[] = {
+        {"opaque over everything", {0, 0, 200, 200}, 1, false, 0, 0, {0, 255, 0, 255}},
+        {"translucent over everything", {0, 0, 200, 200}, 0.5f, false, 0, 0, {0, 128, 0, 255}},
+        {"one column short", {1, 0, 199, 200}, 1, false, 0, 100, {0, 0, 0, 255}},
+        {"clipped to the left half", {0, 0, 200, 200}, 1, true, 150, 100, {0, 0, 0, 255}},
+    };
+    for (const Case& c : cases) {
+        Image* cover = Box({0, 0, 200, 200}, Fill);
+        d.Frames(1);
+        ASSERT_TRUE(Red(c.x, c.y)) << c.name;
+        cover->Owner().Destroy();
+        Object* mask = nullptr;
+        if (c.clipped) {
+            mask = &Box({0, 0, 100, 200}, Color::Clear())->Owner();
+            mask->Add<RectMask>();
+        }
+        Image* next = Box(c.box, Green.WithAlpha(c.alpha), mask);
+        d.Frames(1);
+        EXPECT_EQ(At(c.x, c.y), c.expected) << c.name;
+        (mask ? mask : &next->Owner())->Destroy();
+    }
+}
+
+// A big resampled picture drawn again in the same place keeps its pixels from frame to frame;
+// they follow every change of the texture, the tint and the place.
+TEST_F(DrawTest, KeptPicturesFollowTheirTextureTintAndPlace) {
+    auto t = std::make_shared<Texture>(8, 8);
+    auto paint = [&](Color left) {
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x) {
+                Color c = x < 4 ? left : Color{0, 0, 1, 1};
+                t->SetPixel32(x, y, uint8_t(c.R * 255), uint8_t(c.G * 255), uint8_t(c.B * 255), 255);
+            }
+        t->Apply();
+    };
+    paint({1, 0, 0, 1});
+    Image* img = Box({0, 0, 100, 100}, Color::White());
+    img->Sprite = Sprite::Whole(t, 100, {});
+    d.Frames(3);
+    EXPECT_EQ(At(20, 50), (Frame::Rgba{255, 0, 0, 255}));
+    EXPECT_EQ(At(80, 50), (Frame::Rgba{0, 0, 255, 255}));
+    paint({0, 1, 0, 1});
+    d.Frames(1);
+    EXPECT_EQ(At(20, 50), (Frame::Rgba{0, 255, 0, 255})) << "new texels";
+    img->Color = {1, 0, 1, 1};
+    d.Frames(2);
+    EXPECT_EQ(At(20, 50), (Frame::Rgba{0, 0, 0, 255})) << "new tint";
+    EXPECT_EQ(At(80, 50), (Frame::Rgba{0, 0, 255, 255})) << "new tint";
+    img->Owner().Rt().Position.X += 50;
+    d.Frames(2);
+    EXPECT_EQ(At(70, 50), (Frame::Rgba{0, 0, 0, 255})) << "moved";
+    EXPECT_EQ(At(130, 50), (Frame::Rgba{0, 0, 255, 255})) << "moved";
+    EXPECT_TRUE(Black(20, 50)) << "moved";
 }
 
 TEST(RadialTest, PolygonRunsFromTheTopInTheFillDirection) {

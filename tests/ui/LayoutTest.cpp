@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/FadeGroup.h"
 #include "platform/Frame.h"
 #include "platform/Image.h"
 #include "platform/RectMask.h"
@@ -133,6 +134,42 @@ TEST_F(Primitives, ShadowsDrawAroundTheFaceNotOverIt) {
     EXPECT_LT(below.G, 255);
     EXPECT_LT(side.G, 255);
     EXPECT_EQ(far, (Frame::Rgba{255, 255, 255, 255}));
+}
+
+// A shadow leaves out what its card's opaque face hides, and only while the face does hide it:
+// the frame is the same pixel for pixel as with a card that hides nothing (a fade group at full
+// alpha on the card stops the shadow from counting on it), in both themes, on a phone's screen.
+TEST_F(Primitives, ShadowsLeaveOutOnlyWhatTheirCardHides) {
+    Platform::Driver d(1080, 2340);
+    Object* big = d.Scene().Create("Canvas");
+    big->Add<Platform::Canvas>();
+    Object* root = UIX::Stretch(UIX::New("Root", big));
+    for (bool dark : {false, true}) {
+        Theme::Apply(dark);
+        UIX::Clear(root);
+        UIX::Stretch(&UIX::Img(root, nullptr, Theme::Bg, "Bg")->Owner());
+        VerticalLayout* col = UIX::Column(root, 12, Padding{16, 16, 40, 0});
+        UIX::Stretch(&col->Owner());
+        VerticalLayout* card = UIX::Card(&col->Owner());
+        UIX::Space(&card->Owner(), 300);
+        Object& panel = card->Owner();
+        auto* shadow = col->Owner().Child(0)->Get<Image>();
+        d.Frames(3);
+        EXPECT_EQ(shadow->Hidden.size(), 2u) << dark;
+        Frame left = d.LastFrame();
+        panel.Add<FadeGroup>();
+        d.Frames(3);
+        EXPECT_TRUE(shadow->Hidden.empty()) << dark;
+        const Frame& whole = d.LastFrame();
+        int differing = 0;
+        for (int y = 0; y < whole.Height(); ++y)
+            for (int x = 0; x < whole.Width(); ++x) differing += !(left.Pixel(x, y) == whole.Pixel(x, y));
+        EXPECT_EQ(differing, 0) << dark;
+        panel.Get<FadeGroup>()->Destroy();
+        panel.Rt().Scale = {0.97f, 0.97f};
+        d.Frames(1);
+        EXPECT_TRUE(shadow->Hidden.empty()) << "scaled, " << dark;
+    }
 }
 
 TEST_F(Primitives, APanelWithoutParentTakesItsShadowFirst) {

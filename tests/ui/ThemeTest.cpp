@@ -40,6 +40,10 @@ TEST(Theme, ReadableInk) {
     EXPECT_EQ(Theme::On(Theme::Hex("#3A7BD5")), Color::White());
     EXPECT_EQ(Theme::On(Color::White()), dark);
     EXPECT_EQ(Theme::On(Color::Black()), Color::White());
+    // The dark ink on light fills is the light theme's in either theme.
+    Theme::Apply(true);
+    EXPECT_EQ(Theme::On(Theme::Hex("#F6B92B")), dark);
+    Theme::Apply(false);
 }
 
 TEST(Theme, HexAndParse) {
