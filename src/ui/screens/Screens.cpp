@@ -62,7 +62,7 @@ void Screens::Install() {
     App::Timer.Left = [] { return Timer::Left(); };
     App::Timer.Finish = [] { return Timer::Finish(); };
     App::Timer.FinishOnScreen = [](const std::string& taskId) {
-        Shell* shell = App::Screens();
+        Shell* shell = Shell::I;
         auto* screen = shell ? dynamic_cast<TimerScreen*>(shell->Top()) : nullptr;
         if (!screen || screen->TaskId() != taskId) return false;
         screen->Finish();
