@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "ScreenFixture.h"
+#include "TaskScreenFixture.h"
 #include "rules/Engine.h"
 #include "ui/screens/TaskEditor.h"
 #include "ui/screens/TimerScreen.h"
@@ -16,8 +16,8 @@ using namespace Tavrel::Core;
 
 // Pictures of the task editor (every schedule kind, the three types among them) and of the timer
 // screen, idle and running, in Persian and English, light and dark, for looking at.
-struct ScreenGallery : ScreenTest {
-    ScreenGallery() : ScreenTest(2300) {}
+struct ScreenGallery : TaskScreenTest {
+    ScreenGallery() : TaskScreenTest(2300) {}
 
     void Looks(const std::function<void(const std::string& suffix)>& shoot) {
         for (const char* lang : {"fa", "en"}) {

@@ -6,211 +6,307 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "app/App.h"
 #include "app/Native.h"
+#include "core/Days.h"
 #include "core/Db.h"
+#include "core/BonusV.h"
 #include "core/Doc.h"
-#include "core/Json.h"
-#include "core/Kinds.h"
-#include "core/Sink.h"
+#include "core/GoalV.h"
+#include "core/Milestone.h"
 #include "core/TaskV.h"
+#include "core/LogEntry.h"
+#include "core/Sink.h"
 #include "loc/Loc.h"
 #include "platform/DesktopPlugin.h"
 #include "platform/Driver.h"
 #include "platform/Fonts.h"
 #include "platform/JavaBridge.h"
 #include "platform/Label.h"
+#include "platform/Log.h"
 #include "platform/Object.h"
 #include "platform/Resources.h"
 #include "platform/Scene.h"
+#include "platform/Space.h"
+#include "platform/Textual.h"
 #include "rules/Engine.h"
 #include "ui/Art.h"
 #include "ui/Feedback.h"
+#include "ui/HostLink.h"
 #include "ui/Links.h"
 #include "ui/Shell.h"
 #include "ui/Theme.h"
-#include "ui/Timer.h"
+#include "ui/Toast.h"
 #include "ui/UIX.h"
-#include "ui/View.h"
 #include "ui/screens/Screens.h"
-#include "../ui/UiFixture.h"
 
 namespace Tavrel::UI {
 
-// 2024-03-10 12:00 UTC, a Sunday.
-constexpr std::int32_t Day0 = 19792;
-constexpr std::int64_t Noon0 = 1710072000000;
-
-// The real host over a fresh data folder on manual time (a 420 x 900 headless screen at 100 frames
-// a second, the clock's now set by the test), with its shell, the screens and the desktop plugin,
-// whose text prompts the test answers in advance. English and the light theme unless a test says
-// otherwise.
+// The real app booted over a temporary data folder on manual time (frames of the driver, Unix
+// time of the test), with the desktop plugin answering prompts from a script, a shell on the host
+// object and the screen library installed. Records are seeded through the store and the engine.
 struct ScreenTest : ::testing::Test {
-    // Taller screens show more of a long screen at the same width (pictures only).
-    explicit ScreenTest(int height = 900) : d(420, height, 100) {}
+    // 2026-03-10, a Tuesday, 10:00 UTC: the same app day in every zone the machine may have.
+    static constexpr std::int64_t Start = 1773136800000;
 
-    Platform::Driver d;
-    std::int64_t now = Noon0;
+    Platform::Driver d{420, 900, 60};
+    std::int64_t now = Start;
     std::string root;
     std::shared_ptr<Platform::DesktopPlugin> plugin;
     Shell* shell = nullptr;
+    std::vector<std::string> logged;
 
-    void SetUp() override { Boot(); }
-    void TearDown() override {
-        Stop();
-        std::filesystem::remove_all(root);
-        Core::Loc::Lang = "fa";
-        Theme::Apply(false);
+    static std::shared_ptr<Platform::Resources> Staged() {
+        static auto res = std::make_shared<Platform::Resources>(TAVREL_ASSETS_DIR);
+        return res;
     }
 
-    // A new run of the app over the same data folder.
-    void Boot(bool keepFolder = false) {
-        UiTest::Stage();
+    void SetUp() override {
+        if (Art::Source() != Staged().get()) {
+            Art::Use(Staged());
+            UIX::Forget();
+        }
+        if (!Platform::FontAsset::Default()) Platform::Fonts::Load(*Staged());
+        Feedback::Clear();
+        Core::Sink::Clear();
         Platform::JavaBridge::Reset();
         Native::Reset();
-        if (!keepFolder) {
-            char pattern[] = "/tmp/tavrel-screens-XXXXXX";
-            root = mkdtemp(pattern);
-        }
+        HostLink::Reset();
+        Links::Reset();
+        char pattern[] = "/tmp/tavrel-screens-XXXXXX";
+        root = mkdtemp(pattern);
         Platform::DesktopPlugin::Options o;
         o.DataFolder = root + "/plugin";
         o.TempFolder = root + "/tmp";
         o.Now = [this] { return now; };
         std::filesystem::create_directories(o.DataFolder);
         plugin = Platform::DesktopPlugin::Install(std::string(Native::Class), std::move(o));
+        saved_ = Platform::Log::SetSink([this](Platform::Log::Level, std::string_view m) { logged.emplace_back(m); });
 
+        App::Options options;
+        options.DataFolder = root + "/data";
+        options.NowMs = [this] { return now; };
+        options.Resources = Staged();
+        App::Boot(d.Scene(), std::move(options));
+        auto log = App::Engine().OnLog;
+        App::Engine().OnLog = [this, log](const Core::LogEntry& e) {
+            Logs.push_back(e);
+            if (log) log(e);
+        };
         Screens::Install();
-        Timer::Use({});
-        App::Boot(d.Scene(), {.DataFolder = root + "/data",
-                              .NowMs = [this] { return now; },
-                              .Resources = UiTest::Staged(),
-                              .Audio = nullptr});
-        // Whatever the host does not connect yet, the test does.
-        if (!Links::Db) Links::Db = [] { return &App::Db(); };
-        if (!Links::Today) Links::Today = [] { return App::Today(); };
-        if (!Links::SubscribeChanged)
-            Links::SubscribeChanged = [](std::function<void()> h) { App::AddChanged(std::move(h)); };
         shell = App::Screens();
         if (!shell) {
-            Platform::Object* host = d.Scene().Find("Tavrel");
-            shell = Shell::Create(host);
+            // Until the host makes the shell itself, the fixture does, subscribing it to the host's
+            // change event in a way that is undone after the test.
+            Links::SubscribeChanged = [this](std::function<void()> handler) {
+                changed_ = App::AddChanged(std::move(handler));
+            };
+            shell = Shell::Create(&App::I()->Owner());
         }
         d.Frames(2);  // the first frame has no frame time
-        // Screens open above the home screen, as they do in the app.
-        if (shell->Depth() == 0) shell->SwitchTab("today");
-        Look("en", false);
     }
 
-    // The language and theme, set as the settings screen sets them.
-    void Look(std::string_view lang, bool dark) {
-        App::SaveSettings([&](Core::SettingsV& s) {
-            s.SetLang(lang);
-            s.SetTheme(dark ? "dark" : "light");
-        });
-        d.Frames(2);
-    }
-
-    void Stop() {
-        // As the app going to the background would: what changed is on disk.
-        if (App* app = App::I()) app->Save();
-        if (Platform::Object* host = d.Scene().Find("Tavrel")) host->Destroy();
+    void TearDown() override {
+        if (changed_) App::RemoveChanged(changed_);
+        if (App* app = App::I()) app->Owner().Destroy();
         d.Frames(1);
+        HostLink::Reset();
         Links::Reset();
-        Timer::Use({});
+        Platform::Log::SetSink(saved_);
         Native::Reset();
         Platform::JavaBridge::Reset();
+        std::filesystem::remove_all(root);
+        Core::Loc::Lang = "fa";
+        Theme::Apply(false);
     }
 
-    void Restart() {
-        Stop();
-        Boot(true);
-    }
-
-    Core::Db& Db() { return App::Db(); }
-    Core::TaskV Task(std::string_view id, std::string_view json) {
-        auto doc = std::make_shared<Core::Doc>(Core::Kinds::Task, id, Core::Json::ParseObject(json));
-        App::Engine().Save(doc);
-        return Core::TaskV(doc);
-    }
-    std::string Data(std::string_view kind, std::string_view id) {
-        Core::DocPtr doc = Db().Get(kind, id);
-        if (!doc) return "none";
-        return (doc->Deleted ? "deleted " : "") + Core::Json::Write(Core::Json(doc->Data));
-    }
-
-    // Pushes the screen without the slide and lays it out.
-    template <class S>
-    S* Open(std::unique_ptr<S> screen) {
-        S* raw = screen.get();
-        shell->Push(std::move(screen), false);
+    // The look as the settings give it: "fa" or "en", light or dark; the screens on the stack are
+    // built again.
+    void Look(std::string_view lang, bool dark = false) {
+        App::SaveSettings([&](Core::SettingsV& s) {
+            s.SetLang(std::string(lang));
+            s.SetTheme(dark ? "dark" : "light");
+        });
+        App::ApplyLook();
+        shell->Rebuild();
         d.Frames(2);
-        return raw;
     }
-    View* Top() const { return shell->Top(); }
 
-    // Taps what shows the key's text in the current language; false when nothing shows it.
-    bool Tap(std::string_view key) { return TapShown(Core::Loc::T(key)); }
-    bool TapShown(std::string_view text) {
-        Platform::Object* o = d.FindText(text);
-        if (!o) return false;
-        Reveal(*o);
-        return TapObject(*o);
+    // Opens the screen over the "more" tab, as the hub does.
+    void Open(std::unique_ptr<View> screen) {
+        shell->SwitchTab("more");
+        shell->Push(std::move(screen), false);
+        d.Frames(3);
     }
-    // Taps, then waits for a sheet to finish rising.
-    bool TapObject(Platform::Object& o) {
-        Reveal(o);
-        bool hit = d.Tap(o);
-        d.Seconds(0.4);
-        return hit;
+
+    std::int32_t Today() const { return App::Today(); }
+    static std::string Key(std::int32_t day) { return Core::Days::Key(day); }
+
+    // A stored record of kind with the given data, through the engine as a screen would save it.
+    Core::DocPtr Put(std::string_view kind, std::string_view prefix, std::initializer_list<Core::Json> kv) {
+        Core::DocPtr doc = App::Engine().NewDoc(kind, prefix);
+        Core::MapPtr data = Core::Engine::D(kv);
+        for (const auto& [k, v] : *data) doc->Data->Set(k, v);
+        App::Engine().Save(doc);
+        return App::Db().Get(kind, doc->Id);
     }
-    // The first active label under the element showing exactly the text.
-    static Platform::Object* FindIn(Platform::Object* o, std::string_view text) {
-        if (!o || !o->ActiveInHierarchy() || o->Destroyed()) return nullptr;
-        if (auto* l = o->Get<Platform::Label>(); l && l->Value == text) return o;
-        for (int i = 0; i < o->ChildCount(); ++i)
-            if (Platform::Object* f = FindIn(o->Child(i), text)) return f;
+
+    struct GoalSpec {
+        std::string Title = "Run a marathon";
+        std::string Metric = "milestones";
+        double Target = 0;
+        std::optional<int> DeadlineIn = 30;  // days from today; none: no deadline
+        int StartIn = 0;
+        std::vector<std::string> Milestones = {};
+        std::string Status = "active";
+        std::vector<std::string> TaskIds = {};
+        std::string Why = {};
+        std::string Reward = {};
+    };
+    Core::GoalV AddGoal(const GoalSpec& s) {
+        Core::DocPtr doc = App::Engine().NewDoc("goal", "g");
+        Core::GoalV g(doc);
+        g.SetTitle(s.Title);
+        g.SetMetric(s.Metric);
+        g.SetTarget(s.Target);
+        g.SetStart(Key(Today() + s.StartIn));
+        g.SetDeadline(s.DeadlineIn ? Key(Today() + *s.DeadlineIn) : std::string());
+        std::vector<Core::Milestone> milestones;
+        for (const std::string& m : s.Milestones) milestones.push_back(Core::Milestone::Create(m));
+        g.SetMilestones(milestones);
+        g.SetStatus(s.Status);
+        g.SetTaskIds(s.TaskIds);
+        g.SetWhy(s.Why);
+        g.SetRewardText(s.Reward);
+        App::Engine().Save(doc);
+        return Core::GoalV(App::Db().Get("goal", doc->Id));
+    }
+    Core::TaskV AddTask(std::string title, std::string type = "check", std::string goalId = {}) {
+        Core::DocPtr doc = App::Engine().NewDoc("task", "t");
+        Core::TaskV t(doc);
+        t.SetTitle(title);
+        t.SetType(type);
+        t.SetGoalId(goalId);
+        App::Engine().Save(doc);
+        return *App::Db().Task(doc->Id);
+    }
+    Core::GoalV StoredGoal(const std::string& id) const { return Core::GoalV(App::Db().Get("goal", id)); }
+    // A bonus record that gives coins and nothing else.
+    void GiveCoins(std::int32_t coins) {
+        auto doc = std::make_shared<Core::Doc>("bonus", "b_gift_" + std::to_string(coins));
+        Core::BonusV b(doc);
+        b.SetType("gift");
+        b.SetDayKey(Key(Today()));
+        b.SetCoins(coins);
+        App::Db().Put(doc, now);
+    }
+    // The perfect day's bonus whose chest waits to be opened.
+    void PerfectDay(std::int32_t day) {
+        auto doc = std::make_shared<Core::Doc>("bonus", "b_perfect_" + Key(day));
+        Core::BonusV b(doc);
+        b.SetType("perfect");
+        b.SetDayKey(Key(day));
+        b.SetXp(50);
+        b.SetCoins(25);
+        App::Db().Put(doc, now);
+    }
+
+    // The first active element under `under` (itself included) showing exactly this text.
+    static Platform::Object* TextIn(Platform::Object* under, std::string_view text) {
+        if (!under || !under->ActiveInHierarchy()) return nullptr;
+        for (auto& c : under->Components())
+            if (auto* t = dynamic_cast<Platform::Textual*>(c.get()); t && c->Live() && t->Text() == text) return under;
+        for (int i = 0; i < under->ChildCount(); ++i)
+            if (Platform::Object* found = TextIn(under->Child(i), text)) return found;
         return nullptr;
     }
-    // Taps the text in the newest open sheet (the overlay), not the screen below it.
-    bool TapInSheet(std::string_view text) {
-        Platform::Object* overlay = shell->Overlay;
-        Platform::Object* found = nullptr;
-        for (int i = overlay ? overlay->ChildCount() - 1 : -1; i >= 0 && !found; --i)
-            found = FindIn(overlay->Child(i), text);
-        return found && TapObject(*found);
+    // The nearest element above o (itself included) of that name.
+    static Platform::Object* Up(Platform::Object* o, std::string_view name) {
+        while (o && o->Name() != name) o = o->Parent();
+        return o;
     }
-    bool SheetOpen() const { return shell->Overlay && shell->Overlay->ChildCount() > 0; }
-    bool Shows(std::string_view text) const { return d.FindText(text) != nullptr; }
-    bool ShowsKey(std::string_view key) const { return Shows(Core::Loc::T(key)); }
-    // Answers the next text prompt with text, then taps what opens it.
-    bool Type(std::string_view opener, std::string text) {
-        plugin->ScriptPrompt(std::move(text));
-        bool hit = TapShown(opener);
-        d.Frames(30);  // the host polls the plugin for the answer
+    // Scrolls the top screen's content (notches > 0 towards the top).
+    void ScrollBy(float notches) {
+        Platform::Object* area = shell->Top()->Root->Find("Area/Scroll");
+        if (area) d.Scroll(area->Path(), notches);
+        d.Frames(2);
+    }
+    // Scrolls the top screen down a little at a time until the text stands clear of the header
+    // and the bottom edge, then taps it.
+    bool TapBelow(std::string_view text) {
+        for (int i = 0; i < 30; ++i) {
+            Platform::Object* o = d.FindText(text);
+            if (!o) return false;
+            Platform::Rect r = Platform::Space::TopLeft(*o);
+            if (r.Y > 70 && r.Y + r.H < 890) return Tap(text);
+            ScrollBy(-1);
+        }
+        return false;
+    }
+    // Taps the text shown on the open sheet, not what lies under it.
+    // A button's text is preferred to a title that reads the same.
+    bool TapOnSheet(std::string_view text) {
+        d.Seconds(0.5);  // the sheet rises into place first
+        Platform::Object* o = nullptr;
+        std::vector<Platform::Object*> stack{shell->Overlay};
+        while (!stack.empty() && !o) {
+            Platform::Object* at = stack.back();
+            stack.pop_back();
+            if (!at->ActiveInHierarchy()) continue;
+            if (at->Name() == "Button" && TextIn(at, text)) o = at;
+            for (int i = at->ChildCount() - 1; i >= 0; --i) stack.push_back(at->Child(i));
+        }
+        if (!o) o = TextIn(shell->Overlay, text);
+        bool hit = o && d.Tap(*o);
+        d.Frames(2);
         return hit;
     }
-
-    // Scrolls the top screen until the element is on screen (taps miss what lies off screen).
-    void Reveal(Platform::Object& o) {
-        for (int i = 0; i < 60; ++i) {
-            Platform::Vec2 c = d.CenterOf(o);
-            if (c.Y > 70 && c.Y < 830) return;
-            Platform::Object* area = Top() && Top()->Root ? Top()->Root->Find("Area") : nullptr;
-            if (!area || o.IsUnder(shell->Overlay)) return;
-            d.Scroll(area->Path(), c.Y > 830 ? -1.0f : 1.0f);
-            d.Frames(2);
-        }
+    bool SheetShows(std::string_view text) const { return TextIn(shell->Overlay, text) != nullptr; }
+    bool ToastShows(std::string_view text) const { return TextIn(shell->FxLayer, text) != nullptr; }
+    template <class V>
+    V* Top() const {
+        return dynamic_cast<V*>(shell->Top());
+    }
+    // Every activity-log entry of the test, in order.
+    std::vector<Core::LogEntry> Logs;
+    int Logged(std::string_view type) const {
+        int n = 0;
+        for (const auto& e : Logs) n += e.Type == type;
+        return n;
+    }
+    std::vector<std::string> LogTypes() const {
+        std::vector<std::string> types;
+        for (const auto& e : Logs) types.push_back(e.Type);
+        return types;
     }
 
-    // Where gallery pictures go.
+    // Is some active label showing exactly this text?
+    bool Shows(std::string_view text) const { return d.FindText(text) != nullptr; }
+    bool Tap(std::string_view text) {
+        bool hit = d.TapText(text);
+        d.Frames(2);
+        return hit;
+    }
+    // Answers the next text prompt and lets the host's poll deliver it.
+    void Answer(std::optional<std::string> text) {
+        plugin->ScriptPrompt(std::move(text));
+        d.Seconds(0.6);
+    }
+
+    // Where the pictures go, for looking at.
     static std::string Picture(const std::string& name) {
-        std::filesystem::create_directories(TAVREL_GALLERY_DIR);
-        return std::string(TAVREL_GALLERY_DIR) + "/" + name;
+        std::filesystem::create_directories(TAVREL_SHOTS_DIR);
+        return std::string(TAVREL_SHOTS_DIR) + "/" + name;
     }
+
+private:
+    int changed_ = 0;
+    Platform::Log::Sink saved_;
 };
 
 }  // namespace Tavrel::UI

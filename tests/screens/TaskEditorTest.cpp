@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "ScreenFixture.h"
+#include "TaskScreenFixture.h"
 #include "core/Days.h"
 #include "core/Reminder.h"
 #include "rules/Engine.h"
@@ -16,7 +16,7 @@ namespace {
 
 using namespace Tavrel::Core;
 
-struct TaskEditorTest : ScreenTest {
+struct TaskEditorTest : TaskScreenTest {
     TaskEditor* Edit(std::string_view id) {
         return Open(std::make_unique<TaskEditor>(std::optional<TaskV>(Db().Task(id))));
     }

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "ScreenFixture.h"
+#include "TaskScreenFixture.h"
 #include "core/CompletionV.h"
 #include "core/Ids.h"
 #include "rules/Engine.h"
@@ -43,7 +43,7 @@ TEST(TimerClockTest, ShowsMinutesAndSecondsUnderAnHourAndHoursFromThenOnInTheLan
     Loc::Lang = "fa";
 }
 
-struct TimerScreenTest : ScreenTest {
+struct TimerScreenTest : TaskScreenTest {
     TaskV Timed(std::string_view id, int target, std::string_view title = "Read") {
         return Task(id, R"({"title": ")" + std::string(title) + R"(", "type": "timer", "target": )" +
                             std::to_string(target) + "}");

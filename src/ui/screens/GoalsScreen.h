@@ -1,13 +1,19 @@
 #pragma once
 
-#include "ui/screens/PlainScreen.h"
+#include "core/GoalV.h"
+#include "platform/Object.h"
+#include "ui/View.h"
 
 namespace Tavrel::UI {
 
-// Shows its title until the screen is built.
-class GoalsScreen : public PlainScreen {
+// Every goal as a card: how far it is, whether it keeps the pace its deadline asks for, what it
+// needs per day; milestones are ticked and goals finished from here. All numbers come from
+// Goals::Compute and every change goes through the engine, so the screen holds nothing itself.
+class GoalsScreen : public View {
 public:
-    GoalsScreen() : PlainScreen("goals.title", true) {}
+    void Build(Platform::Object* body) override;
+
+    static void GoalCard(Platform::Object* parent, const Core::GoalV& g);
 };
 
 }  // namespace Tavrel::UI

@@ -10,7 +10,6 @@
 #include "core/GoalV.h"
 #include "core/J.h"
 #include "core/Kinds.h"
-#include "core/Utf16.h"
 #include "ui/Art.h"
 #include "loc/Loc.h"
 #include "platform/Object.h"
@@ -21,6 +20,7 @@
 #include "ui/Theme.h"
 #include "ui/Toast.h"
 #include "ui/UIX.h"
+#include "ui/screens/Typed.h"
 
 namespace Tavrel::UI {
 
@@ -48,29 +48,6 @@ std::vector<std::string> Texts(const std::array<std::string_view, N>& ids, std::
     std::vector<std::string> out;
     for (std::string_view id : ids) out.push_back(Loc::T(std::string(prefix) + std::string(id)));
     return out;
-}
-
-bool Space(char32_t c) {
-    return c == ' ' || (c >= 0x09 && c <= 0x0D) || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
-}
-
-// White space off both ends, as the prompt's answers are typed.
-std::string Trim(std::string_view s) {
-    std::u16string u = Utf16::From(s);
-    std::size_t a = 0, b = u.size();
-    while (a < b && Space(u[a])) ++a;
-    while (b > a && Space(u[b - 1])) --b;
-    return Utf16::ToUtf8(std::u16string_view(u).substr(a, b - a));
-}
-
-// At most max characters (UTF-16 units, as the prompt counts them), never half a surrogate pair.
-std::string Limit(std::string_view s, std::size_t max) {
-    std::u16string u = Utf16::From(s);
-    if (u.size() <= max) return std::string(s);
-    std::size_t n = max;
-    if (n > 0 && u[n - 1] >= 0xD800 && u[n - 1] <= 0xDBFF) --n;
-    return Utf16::ToUtf8(std::u16string_view(u).substr(0, n));
 }
 
 Platform::Label* Muted(Object* parent, std::string_view key) {
@@ -146,7 +123,7 @@ void TaskEditor::Card1(Object* col) {
     Object* card = &UIX::Card(col, 14, 10)->Owner();
     UIX::Field(card, Loc::T("te.name"), t_.Title(), [this] {
         Modal::AskText(Loc::T("te.namePrompt"), t_.Title(), [this](const std::string& text) {
-            t_.SetTitle(Limit(Trim(text), 80));
+            t_.SetTitle(Typed::Limit(Typed::Trim(text), 80));
             Redraw();
         }, {}, false, 80);
     }, "pen-line");
@@ -204,7 +181,7 @@ void TaskEditor::Card2(Object* col) {
     if (type == "count") {
         UIX::Field(card, Loc::T("te.unit"), t_.Unit(), [this] {
             Modal::AskText(Loc::T("te.unit"), t_.Unit(), [this](const std::string& text) {
-                t_.SetUnit(Limit(Trim(text), 20));
+                t_.SetUnit(Typed::Limit(Typed::Trim(text), 20));
                 Redraw();
             }, {}, false, 20);
         });
@@ -463,7 +440,7 @@ void TaskEditor::Card5(Object* col) {
 
     UIX::Field(card, Loc::T("te.note"), t_.Note(), [this] {
         Modal::AskText(Loc::T("te.notePrompt"), t_.Note(), [this](const std::string& text) {
-            t_.SetNote(Limit(text, 1000));
+            t_.SetNote(Typed::Limit(text, 1000));
             Redraw();
         }, {}, true, 1000);
     }, "notebook-pen");
@@ -499,7 +476,7 @@ bool TaskEditor::Store() {
         Toast::Show(Loc::T(key), "info", Theme::Warn);
         return false;
     };
-    if (Trim(t_.Title()).empty()) {
+    if (Typed::Blank(t_.Title())) {
         return refuse("te.needName");
     }
     std::string kind = t_.ScheduleKindValue();

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace Tavrel::UI {
+
+// What a text prompt answers, made ready to store.
+class Typed {
+public:
+    // Without the white space at either end, Unicode spaces included (the phone's keyboards type
+    // no-break and ideographic spaces too).
+    static std::string Trim(std::string_view text);
+    static bool Blank(std::string_view text) { return Trim(text).empty(); }
+    // At most max characters, counted in UTF-16 units as the prompt counts them, never half of a
+    // surrogate pair.
+    static std::string Limit(std::string_view text, std::size_t max);
+};
+
+}  // namespace Tavrel::UI

@@ -1,0 +1,52 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "ui/screens/Typed.h"
+
+namespace Tavrel::UI {
+namespace {
+
+struct TrimCase {
+    const char* Name;
+    std::string In;
+    std::string Out;
+};
+
+TEST(TypedTest, TrimDropsSpacesAtBothEndsOnly) {
+    const TrimCase cases[] = {
+        {"plain", "Run", "Run"},
+        {"ascii", "  Run a 5k \t\n", "Run a 5k"},
+        {"inner spaces kept", "a  b", "a  b"},
+        {"only spaces", " \t \r\n", ""},
+        {"empty", "", ""},
+        {"no-break and ideographic", "\u00A0\u3000\u0645\u0627\u0631\u0627\u062A\u0646\u00A0", "\u0645\u0627\u0631\u0627\u062A\u0646"},
+        {"thin space at the end", "Read\u2009", "Read"},
+        // The right-to-left mark is a format character, not a space: it stays.
+        {"right-to-left mark kept", "\u200F\u06A9\u062A\u0627\u0628 ", "\u200F\u06A9\u062A\u0627\u0628"},
+        {"stray byte kept", "\xC3 ", "\xC3"},
+    };
+    for (const TrimCase& c : cases) EXPECT_EQ(Typed::Trim(c.In), c.Out) << c.Name;
+    EXPECT_TRUE(Typed::Blank("\u2003 "));
+    EXPECT_FALSE(Typed::Blank(" x "));
+}
+
+TEST(TypedTest, LimitCountsUtf16UnitsAndKeepsSurrogatePairsWhole) {
+    const struct {
+        const char* Name;
+        std::string In;
+        std::size_t Max;
+        std::string Out;
+    } cases[] = {
+        {"short enough", "Read", 4, "Read"},
+        {"cut", "Reading", 4, "Read"},
+        {"Persian letters count one each", "کتاب", 2, "کت"},
+        {"an emoji counts two", "ab😀", 4, "ab😀"},
+        {"half an emoji is dropped", "ab😀c", 3, "ab"},
+        {"zero", "abc", 0, ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Typed::Limit(c.In, c.Max), c.Out) << c.Name;
+}
+
+}  // namespace
+}  // namespace Tavrel::UI
