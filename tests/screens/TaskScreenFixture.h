@@ -38,6 +38,7 @@
 #include "ui/View.h"
 #include "ui/screens/Screens.h"
 #include "../ui/UiFixture.h"
+#include "ScreenFixture.h"
 
 namespace Tavrel::UI {
 
@@ -76,12 +77,7 @@ struct TaskScreenTest : ::testing::Test {
             char pattern[] = "/tmp/tavrel-screens-XXXXXX";
             root = mkdtemp(pattern);
         }
-        Platform::DesktopPlugin::Options o;
-        o.DataFolder = root + "/plugin";
-        o.TempFolder = root + "/tmp";
-        o.Now = [this] { return now; };
-        std::filesystem::create_directories(o.DataFolder);
-        plugin = Platform::DesktopPlugin::Install(std::string(Native::Class), std::move(o));
+        plugin = InstallPlugin(root, [this] { return now; });
 
         Screens::Install();
         Timer::Use({});
