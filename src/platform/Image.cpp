@@ -63,7 +63,8 @@ void Image::Draw(const DrawContext& ctx) const {
     if (Kind == Type::Filled) {
         if (FillAmount <= 0) return;
         if (FillAmount < 1) {
-            auto poly = RadialPolygon(dst, FillAmount, FillClockwise);
+            auto poly = Fill == FillMethod::Vertical ? VerticalPolygon(dst, FillAmount)
+                                                     : RadialPolygon(dst, FillAmount, FillClockwise);
             ctx.P.BlitPolygon(ctx.Xf, poly, dst, tex, src, tint);
             return;
         }
@@ -109,6 +110,12 @@ void Image::DrawSliced(const DrawContext& ctx, Platform::Color tint) const {
             if (d.W <= 0 || d.H <= 0 || sr.W <= 0 || sr.H <= 0) continue;
             ctx.P.BlitAround(ctx.Xf, d, tex, sr, tint, hidden);
         }
+}
+
+std::vector<Vec2> Image::VerticalPolygon(const Rect& r, float amount) {
+    if (amount <= 0 || r.Empty()) return {};
+    float top = r.Y + r.H * std::min(amount, 1.f);
+    return {{r.X, r.Y}, {r.X + r.W, r.Y}, {r.X + r.W, top}, {r.X, top}};
 }
 
 std::optional<Image::Insets> Image::OpaqueBetweenCorners(float referencePpu) const {

@@ -13,11 +13,12 @@ namespace Tavrel::Platform {
 
 // Draws a sprite, tinted by Color, into the element's rectangle; without a sprite, the colour.
 // Sliced keeps the sprite's borders at their size (pixels per unit times the multiplier) and
-// stretches the rest; Filled draws a radial share (FillAmount) starting at the top, clockwise or
-// not. Preferred size: the sprite's size in units, or for sliced images its borders.
+// stretches the rest; Filled draws a share (FillAmount): radial, starting at the top, clockwise or
+// not, or vertical, rising from the bottom. Preferred size: the sprite's size in units, or for sliced images its borders.
 class Image : public Graphic, public LayoutSource {
 public:
     enum class Type { Simple, Sliced, Filled };
+    enum class FillMethod { Radial, Vertical };
 
     std::shared_ptr<Platform::Sprite> Sprite;
     Platform::Image::Type Kind = Type::Simple;
@@ -26,6 +27,7 @@ public:
     float PixelsPerUnitMultiplier = 1;
     float FillAmount = 1;
     bool FillClockwise = true;
+    FillMethod Fill = FillMethod::Radial;
     // Boxes given by their insets from the rectangle's edges, in units, that an opaque element
     // drawn next covers while the image is drawn whole (no fade): drawing may leave them out.
     struct Insets {
@@ -44,6 +46,8 @@ public:
 
     // The region of the rectangle that a radial fill covers (a polygon; empty for none).
     static std::vector<Vec2> RadialPolygon(const Rect& r, float amount, bool clockwise);
+    // The lower share of the rectangle (y grows upwards).
+    static std::vector<Vec2> VerticalPolygon(const Rect& r, float amount);
 
 private:
     Rect Fitted(const Rect& r) const;

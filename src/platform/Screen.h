@@ -8,6 +8,12 @@ namespace Tavrel::Platform {
 // (the part free of cut-outs and system bars) in pixels, measured from the lower-left corner.
 class Screen {
 public:
+    // Sleep time-outs: the screen stays on, or goes dark after the system's own time.
+    static constexpr int NeverSleep = -1;
+    static constexpr int SystemSetting = -2;
+    // What the app asks of the device's screen sleep.
+    int SleepTimeout = SystemSetting;
+
     int Width() const { return width_; }
     int Height() const { return height_; }
     const Rect& SafeArea() const { return safe_; }

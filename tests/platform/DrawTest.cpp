@@ -199,6 +199,21 @@ TEST_F(DrawTest, KeptPicturesFollowTheirTextureTintAndPlace) {
     EXPECT_TRUE(Black(20, 50)) << "moved";
 }
 
+// Pixel rows count from the top: a 100-high box filled to 0.3 shows its lower 30 rows.
+TEST_F(DrawTest, AVerticalFillRisesFromTheBottom) {
+    Image* img = Box({0, 0, 100, 100}, Fill);
+    img->Kind = Image::Type::Filled;
+    img->Fill = Image::FillMethod::Vertical;
+    img->FillAmount = 0.3f;
+    d.Frames(1);
+    EXPECT_TRUE(Red(50, 99) && Red(50, 71) && Red(0, 80) && Red(99, 80));
+    EXPECT_TRUE(Black(50, 68) && Black(50, 0));
+    img->FillAmount = 0;
+    d.Frames(1);
+    EXPECT_TRUE(Black(50, 99));
+    EXPECT_TRUE(Image::VerticalPolygon({0, 0, 10, 10}, 0).empty());
+}
+
 TEST(RadialTest, PolygonRunsFromTheTopInTheFillDirection) {
     Rect r{0, 0, 2, 2};
     auto cw = Image::RadialPolygon(r, 0.5f, true);

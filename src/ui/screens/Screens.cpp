@@ -11,6 +11,7 @@
 #include "ui/Shell.h"
 #include "ui/Timer.h"
 #include "ui/screens/AccountScreen.h"
+#include "ui/screens/FocusRunScreen.h"
 #include "ui/screens/FocusScreen.h"
 #include "ui/screens/GoalsScreen.h"
 #include "ui/screens/MoreScreen.h"
@@ -70,6 +71,7 @@ void Screens::Install() {
         screen->Finish();
         return true;
     };
+    App::Timer.FocusEndAt = [] { return FocusRunScreen::EndAt; };
 }
 
 }  // namespace Tavrel::UI
