@@ -31,19 +31,36 @@ TEST(TypedTest, TrimDropsSpacesAtBothEndsOnly) {
     EXPECT_FALSE(Typed::Blank(" x "));
 }
 
-TEST(TypedTest, LimitCountsUtf16UnitsAndKeepsSurrogatePairsWhole) {
+TEST(TypedTest, TrimToALengthCountsUtf16UnitsAndKeepsCharactersWhole) {
+    struct Case {
+        const char* Name;
+        std::string In;
+        std::size_t Max;
+        std::string Out;
+    };
+    const Case cases[] = {
+        {"short enough", " Wake ", 60, "Wake"},
+        {"cut after trimming", "  abcdef  ", 4, "abcd"},
+        {"exactly the limit", "abcd", 4, "abcd"},
+        {"Persian letters are one unit each", "\u0633\u0644\u0627\u0645", 3, "\u0633\u0644\u0627"},
+        {"an emoji is two units, never halved", "ab\U0001F600", 3, "ab"},
+        {"an emoji that fits", "ab\U0001F600", 4, "ab\U0001F600"},
+        {"nothing allowed", "abc", 0, ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Typed::Trim(c.In, c.Max), c.Out) << c.Name;
+}
+
+TEST(TypedTest, LimitKeepsTheTextAsTypedAndCutsItInUtf16Units) {
     const struct {
         const char* Name;
         std::string In;
         std::size_t Max;
         std::string Out;
     } cases[] = {
-        {"short enough", "Read", 4, "Read"},
-        {"cut", "Reading", 4, "Read"},
-        {"Persian letters count one each", "کتاب", 2, "کت"},
-        {"an emoji counts two", "ab😀", 4, "ab😀"},
-        {"half an emoji is dropped", "ab😀c", 3, "ab"},
-        {"zero", "abc", 0, ""},
+        {"spaces and lines are kept", " a\nb ", 10, " a\nb "},
+        {"cut without trimming", " abc ", 3, " ab"},
+        {"Persian letters count one each", "\u06A9\u062A\u0627\u0628", 2, "\u06A9\u062A"},
+        {"half an emoji is dropped", "ab\U0001F600c", 3, "ab"},
     };
     for (const auto& c : cases) EXPECT_EQ(Typed::Limit(c.In, c.Max), c.Out) << c.Name;
 }

@@ -16,6 +16,7 @@
 #include "ui/screens/GoalsScreen.h"
 #include "ui/screens/MoreScreen.h"
 #include "ui/screens/OnboardingScreen.h"
+#include "ui/screens/RemindersScreen.h"
 #include "ui/screens/RewardsScreen.h"
 #include "ui/screens/StatsScreen.h"
 #include "ui/screens/TasksScreen.h"
@@ -45,7 +46,7 @@ const std::pair<std::string_view, std::unique_ptr<View> (*)()> kScreens[] = {
     {"StatsScreen", New<StatsScreen>},     {"MoreScreen", New<MoreScreen>},
     {"OnboardingScreen", New<OnboardingScreen>}, {"AccountScreen", New<AccountScreen>},
     {"GoalsScreen", New<GoalsScreen>},     {"TimerScreen", NewTimer},
-    {"RewardsScreen", New<RewardsScreen>},
+    {"RewardsScreen", New<RewardsScreen>}, {"RemindersScreen", New<RemindersScreen>},
 };
 
 }  // namespace

@@ -123,7 +123,7 @@ void TaskEditor::Card1(Object* col) {
     Object* card = &UIX::Card(col, 14, 10)->Owner();
     UIX::Field(card, Loc::T("te.name"), t_.Title(), [this] {
         Modal::AskText(Loc::T("te.namePrompt"), t_.Title(), [this](const std::string& text) {
-            t_.SetTitle(Typed::Limit(Typed::Trim(text), 80));
+            t_.SetTitle(Typed::Trim(text, 80));
             Redraw();
         }, {}, false, 80);
     }, "pen-line");
@@ -181,7 +181,7 @@ void TaskEditor::Card2(Object* col) {
     if (type == "count") {
         UIX::Field(card, Loc::T("te.unit"), t_.Unit(), [this] {
             Modal::AskText(Loc::T("te.unit"), t_.Unit(), [this](const std::string& text) {
-                t_.SetUnit(Typed::Limit(Typed::Trim(text), 20));
+                t_.SetUnit(Typed::Trim(text, 20));
                 Redraw();
             }, {}, false, 20);
         });

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 
-#include "core/Utf16.h"
 #include "core/Utf8.h"
 
 namespace Tavrel::UI {
@@ -40,12 +39,16 @@ std::string Typed::Trim(std::string_view text) {
     return std::string(text.substr(begin, end - begin));
 }
 
+std::string Typed::Trim(std::string_view text, std::size_t max) { return Limit(Trim(text), max); }
+
 std::string Typed::Limit(std::string_view text, std::size_t max) {
-    std::u16string u = Core::Utf16::From(text);
-    if (u.size() <= max) return std::string(text);
-    std::size_t n = max;
-    if (n > 0 && u[n - 1] >= 0xD800 && u[n - 1] <= 0xDBFF) --n;
-    return Core::Utf16::ToUtf8(std::u16string_view(u).substr(0, n));
+    std::size_t units = 0, len = 0;
+    for (std::size_t i = 0; i < text.size(); i += len) {
+        std::size_t width = At(text, i, len) > 0xFFFF ? 2 : 1;  // a surrogate pair past the BMP
+        if (units + width > max) return std::string(text.substr(0, i));
+        units += width;
+    }
+    return std::string(text);
 }
 
 }  // namespace Tavrel::UI

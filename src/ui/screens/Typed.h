@@ -13,8 +13,10 @@ public:
     // no-break and ideographic spaces too).
     static std::string Trim(std::string_view text);
     static bool Blank(std::string_view text) { return Trim(text).empty(); }
-    // At most max characters, counted in UTF-16 units as the prompt counts them, never half of a
-    // surrogate pair.
+    // Trimmed, then at most max UTF-16 units long, never cut inside a character.
+    static std::string Trim(std::string_view text, std::size_t max);
+    // At most max UTF-16 units long (as the prompt counts), never cut inside a character; for text
+    // kept as typed, such as a note.
     static std::string Limit(std::string_view text, std::size_t max);
 };
 
