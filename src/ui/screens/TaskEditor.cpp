@@ -20,6 +20,7 @@
 #include "ui/Theme.h"
 #include "ui/Toast.h"
 #include "ui/UIX.h"
+#include "ui/screens/SoundLabel.h"
 #include "ui/screens/Typed.h"
 
 namespace Tavrel::UI {
@@ -91,18 +92,7 @@ TaskEditor::TaskEditor(std::optional<TaskV> existing)
     t_.SetOrder(static_cast<double>(n));
 }
 
-std::string TaskEditor::SoundName(std::string_view sound) {
-    if (sound.empty()) {
-        return Loc::T("rem.defaultSound");
-    }
-    if (sound.starts_with("content://")) {
-        std::string text = Loc::T("sound.pick");
-        constexpr std::string_view Ellipsis = "\u2026";
-        while (text.ends_with(Ellipsis)) text.resize(text.size() - Ellipsis.size());
-        return text;
-    }
-    return Loc::T("sound." + std::string(sound));
-}
+std::string TaskEditor::SoundName(std::string_view sound) { return SoundLabel::Of(sound); }
 
 void TaskEditor::Build(Object* body) {
     Platform::HorizontalLayout* head = Header(body, Loc::T(isNew_ ? "te.titleNew" : "te.titleEdit"), true);
