@@ -97,7 +97,10 @@ struct TaskScreenTest : ::testing::Test {
         }
         d.Frames(2);  // the first frame has no frame time
         // Screens open above the home screen, as they do in the app.
-        if (shell->Depth() == 0) shell->SwitchTab("today");
+        if (shell->Depth() == 0 || shell->Top()->Name() == "OnboardingScreen") {
+            App::SaveSettings([](Core::SettingsV& s) { s.SetOnboarded(true); });
+            shell->SwitchTab("today");
+        }
         Look("en", false);
     }
 
