@@ -31,5 +31,24 @@ TEST(TypedTest, TrimDropsSpacesAtBothEndsOnly) {
     EXPECT_FALSE(Typed::Blank(" x "));
 }
 
+TEST(TypedTest, TrimToALengthCountsUtf16UnitsAndKeepsCharactersWhole) {
+    struct Case {
+        const char* Name;
+        std::string In;
+        std::size_t Max;
+        std::string Out;
+    };
+    const Case cases[] = {
+        {"short enough", " Wake ", 60, "Wake"},
+        {"cut after trimming", "  abcdef  ", 4, "abcd"},
+        {"exactly the limit", "abcd", 4, "abcd"},
+        {"Persian letters are one unit each", "\u0633\u0644\u0627\u0645", 3, "\u0633\u0644\u0627"},
+        {"an emoji is two units, never halved", "ab\U0001F600", 3, "ab"},
+        {"an emoji that fits", "ab\U0001F600", 4, "ab\U0001F600"},
+        {"nothing allowed", "abc", 0, ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Typed::Trim(c.In, c.Max), c.Out) << c.Name;
+}
+
 }  // namespace
 }  // namespace Tavrel::UI

@@ -10,11 +10,12 @@
 #include "ui/screens/FocusRunScreen.h"
 #include "ui/screens/FocusScreen.h"
 #include "ui/screens/GoalsScreen.h"
-#include "ui/screens/MoreScreen.h"
-#include "ui/screens/OnboardingScreen.h"
-#include "ui/screens/RewardsScreen.h"
 #include "ui/screens/JournalScreen.h"
 #include "ui/screens/LogScreen.h"
+#include "ui/screens/MoreScreen.h"
+#include "ui/screens/OnboardingScreen.h"
+#include "ui/screens/RemindersScreen.h"
+#include "ui/screens/RewardsScreen.h"
 #include "ui/screens/StatsScreen.h"
 #include "ui/screens/TasksScreen.h"
 #include "ui/screens/TimerScreen.h"
@@ -39,8 +40,8 @@ const std::pair<std::string_view, std::unique_ptr<View> (*)()> kScreens[] = {
     {"StatsScreen", New<StatsScreen>},     {"MoreScreen", New<MoreScreen>},
     {"OnboardingScreen", New<OnboardingScreen>}, {"AccountScreen", New<AccountScreen>},
     {"GoalsScreen", New<GoalsScreen>},     {"TimerScreen", NewTimer},
-    {"RewardsScreen", New<RewardsScreen>}, {"JournalScreen", New<JournalScreen>},
-    {"LogScreen", New<LogScreen>},
+    {"RewardsScreen", New<RewardsScreen>}, {"RemindersScreen", New<RemindersScreen>},
+    {"JournalScreen", New<JournalScreen>}, {"LogScreen", New<LogScreen>},
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,8 @@ public:
     // no-break and ideographic spaces too).
     static std::string Trim(std::string_view text);
     static bool Blank(std::string_view text) { return Trim(text).empty(); }
+    // Trimmed, then at most max UTF-16 units long, never cut inside a character.
+    static std::string Trim(std::string_view text, std::size_t max);
 };
 
 }  // namespace Tavrel::UI
