@@ -83,6 +83,19 @@ TEST_F(JournalTest, SavingTwiceKeepsOneRecordAndPaysOnce) {
     EXPECT_TRUE(Selected("Bad"));
 }
 
+TEST_F(JournalTest, ACancelledPromptKeepsTheField) {
+    OpenJournal();
+    ASSERT_TRUE(d.Tap(*FieldBox("Grateful for")));
+    Answer("Friends");
+    ASSERT_TRUE(d.Tap(*FieldBox("Grateful for")));
+    Answer(std::nullopt);
+    EXPECT_TRUE(Shows("Friends"));
+    ASSERT_TRUE(d.Tap(*FieldBox("Grateful for")));
+    Answer("");
+    EXPECT_FALSE(Shows("Friends"));
+    EXPECT_EQ(App::Db().Count("checkin"), 0u);  // only the save button stores a record
+}
+
 TEST_F(JournalTest, MoodZeroReadsAsAwfulInTheListAndOkayToday) {
     Stored(Key(Today() - 1), 0, "Old app");
     Stored(Key(Today()), 0);

@@ -80,18 +80,17 @@ void JournalScreen::Build(Object* body) {
     UIX::Segmented(form, moods, std::max(0, _mood - 1), [this](int i) { _mood = i + 1; });
     UIX::Label(form, Loc::T("jr.energy"), 13, Theme::Muted, true);
     UIX::Segmented(form, energies, std::max(0, _energy - 1), [this](int i) { _energy = i + 1; });
-    UIX::Field(form, Loc::T("jr.note"), _note, [this] {
-        Modal::AskText(Loc::T("jr.note"), _note, [this](std::string text) {
-            _note = std::move(text);
-            Redraw();
-        }, std::nullopt, true, 2000);
-    }, "notebook-pen");
-    UIX::Field(form, Loc::T("jr.gratitude"), _grat, [this] {
-        Modal::AskText(Loc::T("jr.gratitude"), _grat, [this](std::string text) {
-            _grat = std::move(text);
-            Redraw();
-        }, std::nullopt, true, 500);
-    }, "heart");
+    // A field whose prompt writes the answer (empty for none) into the form and redraws.
+    auto field = [this, form](std::string_view key, std::string* text, int max, std::string_view icon) {
+        UIX::Field(form, Loc::T(key), *text, [this, key, text, max] {
+            Modal::AskText(Loc::T(key), *text, [this, text](std::string answer) {
+                *text = std::move(answer);
+                Redraw();
+            }, std::nullopt, true, max);
+        }, icon);
+    };
+    field("jr.note", &_note, 2000, "notebook-pen");
+    field("jr.gratitude", &_grat, 500, "heart");
     UIX::Button(form, Loc::T("jr.save"), [this, today] {
         Fx::Show(App::Engine().Checkin(today, std::max(1, _mood), _energy, _note, _grat));
         Companion::Say("checkin");
