@@ -58,7 +58,7 @@ TEST_F(ScreensTest, EveryTabOpensItsOwnRootScreen) {
     };
     const Case cases[] = {
         {"today", "TodayScreen", "Today"}, {"tasks", "TasksScreen", "Tasks"}, {"focus", "FocusScreen", "Focus"},
-        {"vessa", "VessaScreen", "Quit"},  {"stats", "StatsScreen", "Stats"}, {"more", "MoreScreen", "More"},
+        {"vessa", "VessaScreen", "Quit"},  {"stats", "StatsScreen", "Statistics"}, {"more", "MoreScreen", "More"},
         {"elsewhere", "TodayScreen", "Today"},
     };
     for (const auto& c : cases) {
