@@ -8,6 +8,7 @@
 #include "platform/Image.h"
 #include "platform/Label.h"
 #include "rules/Stats.h"
+#include "ui/screens/DayScreen.h"
 #include "ui/screens/StatsScreen.h"
 #include "ScreenFixture.h"
 
@@ -170,6 +171,16 @@ TEST_F(StatsScreenTest, CalendarDaysAreColouredByTheirResult) {
     EXPECT_NE(TextIn(&Cell(5)->Owner(), "0/1"), nullptr);
     EXPECT_EQ(TextIn(&Cell(20)->Owner(), "0/1"), nullptr);  // no count on days still to come
     EXPECT_NE(Cell(10)->Owner().Find("Today"), nullptr);
+}
+
+TEST_F(StatsScreenTest, AFutureDayStillOpensItsDayScreen) {
+    OpenStats();
+    ScrollBy(-30);  // to the bottom, the calendar's last rows in view
+    ASSERT_TRUE(d.Tap(Cell(20)->Owner()));
+    d.Frames(3);
+    auto* day = Top<DayScreen>();
+    ASSERT_NE(day, nullptr);
+    EXPECT_EQ(day->Day(), Today() + 10);
 }
 
 TEST_F(StatsScreenTest, TheFirstDaySitsUnderItsWeekday) {

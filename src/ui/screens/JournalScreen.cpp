@@ -17,7 +17,7 @@
 #include "ui/Shell.h"
 #include "ui/Theme.h"
 #include "ui/UIX.h"
-#include "ui/screens/Screens.h"
+#include "ui/screens/DayScreen.h"
 
 namespace Tavrel::UI {
 
@@ -43,9 +43,7 @@ Mood MoodOf(int m) {
 }
 
 void OpenDay(std::int32_t day) {
-    (void)day;  // the day screen opens by name once the shell knows it
-    if (Shell* shell = Shell::I)
-        if (auto screen = Screens::Make("DayScreen")) shell->Push(std::move(screen), true);
+    if (Shell* shell = Shell::I) shell->Push(std::make_unique<DayScreen>(day), true);
 }
 
 }  // namespace

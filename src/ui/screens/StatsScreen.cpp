@@ -23,7 +23,7 @@
 #include "ui/Shell.h"
 #include "ui/Theme.h"
 #include "ui/UIX.h"
-#include "ui/screens/Screens.h"
+#include "ui/screens/DayScreen.h"
 
 namespace Tavrel::UI {
 
@@ -43,10 +43,7 @@ void EqualTile(Object* row, std::string_view icon, Color color, std::string_view
 }
 
 void OpenDay(std::int32_t day) {
-    // The day screen is opened by name with the day it shows, once the shell knows it.
-    (void)day;
-    if (Shell* shell = Shell::I)
-        if (auto screen = Screens::Make("DayScreen")) shell->Push(std::move(screen), true);
+    if (Shell* shell = Shell::I) shell->Push(std::make_unique<DayScreen>(day), true);
 }
 
 }  // namespace
