@@ -14,6 +14,8 @@
 #include "ui/screens/FocusRunScreen.h"
 #include "ui/screens/FocusScreen.h"
 #include "ui/screens/GoalsScreen.h"
+#include "ui/screens/JournalScreen.h"
+#include "ui/screens/LogScreen.h"
 #include "ui/screens/MoreScreen.h"
 #include "ui/screens/OnboardingScreen.h"
 #include "ui/screens/RemindersScreen.h"
@@ -48,6 +50,7 @@ const std::pair<std::string_view, std::unique_ptr<View> (*)()> kScreens[] = {
     {"OnboardingScreen", New<OnboardingScreen>}, {"AccountScreen", New<AccountScreen>},
     {"GoalsScreen", New<GoalsScreen>},     {"TimerScreen", NewTimer},
     {"RewardsScreen", New<RewardsScreen>}, {"RemindersScreen", New<RemindersScreen>},
+    {"JournalScreen", New<JournalScreen>}, {"LogScreen", New<LogScreen>},
 };
 
 }  // namespace
