@@ -248,8 +248,6 @@ TEST_F(WizardTest, TheFinishButtonSaysWhetherTheAccountIsSignedIn) {
     }
 }
 
-#if __has_include("ui/screens/StarterTask.h")
-
 std::vector<std::string> TaskTitles() {
     std::vector<std::string> titles;
     for (const Core::TaskV& t : App::Db().Tasks(true)) titles.push_back(t.Title());
@@ -282,7 +280,6 @@ TEST_F(WizardTest, UntickingEveryStarterMakesNoTask) {
     EXPECT_EQ(J::Long(Sent("onboarding.done").back().Data, "tasks"), 0);
 }
 
-#endif
 
 }  // namespace
 }  // namespace Tavrel::UI

@@ -57,11 +57,9 @@ TEST_F(TodayScreenTest, AFreshInstallShowsOnlyTheGreetingTheMascotAndTheFirstTas
         EXPECT_FALSE(Has(card)) << card;
     ASSERT_NE(Mascot(), nullptr);
     EXPECT_EQ(Mascot()->RestFrame(), Companion::Frame("idle", "happy"));
-#if __has_include("ui/screens/TaskEditor.h")
     ASSERT_TRUE(Tap("today.addFirst"));
     d.Frames(30);
     EXPECT_EQ(Top()->Name(), "TaskEditor");
-#endif
 }
 
 TEST_F(TodayScreenTest, WithNothingDueTheRingIsEmptyAndTheTasksCardSaysSo) {

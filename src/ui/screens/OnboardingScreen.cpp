@@ -26,10 +26,7 @@
 #include "ui/screens/NextFrame.h"
 #include "ui/screens/Permissions.h"
 #include "ui/screens/Typed.h"
-#if __has_include("ui/screens/StarterTask.h")
 #include "ui/screens/StarterTask.h"
-#define TAVREL_HAS_STARTERS 1
-#endif
 
 namespace Tavrel::UI {
 
@@ -158,7 +155,6 @@ void OnboardingScreen::You(Object* c) {
 void OnboardingScreen::Starters(Object* c) {
     Object* card = StepCard(c, 4, "ob.starter", "list-checks", Theme::Ok);
     UIX::Label(card, Loc::T("ob.starterHint"), 13, Theme::Muted);
-#ifdef TAVREL_HAS_STARTERS
     const auto& all = StarterTask::All();
     for (int i = 0; i < static_cast<int>(all.size()); ++i) {
         const StarterTask& t = all[static_cast<std::size_t>(i)];
@@ -173,7 +169,6 @@ void OnboardingScreen::Starters(Object* c) {
             Again();
         });
     }
-#endif
     if (starters_.empty()) UIX::Label(card, Loc::T("ob.pick"), 12.5f, Theme::Muted);
     Nav(c, true);
 }
@@ -284,7 +279,6 @@ void OnboardingScreen::Finish() {
         }
         s.SetOnboarded(true);
     });
-#ifdef TAVREL_HAS_STARTERS
     std::set<std::string> titles;
     for (const Core::TaskV& t : App::Db().Tasks(true)) titles.insert(Typed::Key(t.Title()));
     const auto& all = StarterTask::All();
@@ -293,7 +287,6 @@ void OnboardingScreen::Finish() {
         const StarterTask& t = all[static_cast<std::size_t>(i)];
         if (titles.insert(Typed::Key(Loc::T(t.Key))).second) t.Create();
     }
-#endif
     App::Engine().Log("onboarding.done",
                       Core::Engine::D({"tasks", static_cast<std::int64_t>(starters_.size()), "nudges", nudgesOn_,
                                        "school", schoolOn_, "lang", App::Settings().Lang()}));

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <memory>
 #include <string>
-#include <type_traits>
 #include <utility>
 
 #include "app/App.h"
@@ -22,12 +21,7 @@
 #include "ui/screens/TimerScreen.h"
 #include "ui/screens/Typed.h"
 
-// The task editor and the timer screen's task constructor arrive with their own screens; until
-// then the editor opens nothing and the timer screen is made from the task's id.
-#if __has_include("ui/screens/TaskEditor.h")
 #include "ui/screens/TaskEditor.h"
-#define TAVREL_HAS_TASK_EDITOR 1
-#endif
 
 namespace Tavrel::UI {
 
@@ -56,12 +50,8 @@ void Push(std::unique_ptr<View> screen) {
     if (Shell* shell = Shell::I; shell && screen) shell->Push(std::move(screen), true);
 }
 
-template <class S = TimerScreen>
 std::unique_ptr<View> TimerFor(const TaskV& task, std::int32_t day) {
-    if constexpr (std::is_constructible_v<S, std::optional<TaskV>, std::int32_t>)
-        return std::make_unique<S>(std::optional<TaskV>(task), day);
-    else
-        return std::make_unique<S>(task.Id(), day);
+    return std::make_unique<TimerScreen>(std::optional<TaskV>(task), day);
 }
 
 }  // namespace
@@ -128,11 +118,7 @@ void TaskActions::LogAmount(const TaskV& task, std::int32_t day) {
 
 void TaskActions::StartTimer(const TaskV& task, std::int32_t day) { Push(TimerFor(task, day)); }
 
-void TaskActions::Edit([[maybe_unused]] const std::optional<TaskV>& task) {
-#ifdef TAVREL_HAS_TASK_EDITOR
-    Push(std::make_unique<TaskEditor>(task));
-#endif
-}
+void TaskActions::Edit(const std::optional<TaskV>& task) { Push(std::make_unique<TaskEditor>(task)); }
 
 void TaskActions::Open(const TaskV& task, std::int32_t day) {
     std::optional<TaskV> live = Live(task);
