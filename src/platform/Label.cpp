@@ -79,6 +79,8 @@ float Label::Build(const Terms& t, std::vector<TextChar>& chars, TextLayout& lay
     p.WordSpacing = t.Word;
     p.Wrap = t.Wrap;
     p.Ellipsis = t.Ellipsis;
+    // Read after the hook, which sets it for the text it gave.
+    p.RightToLeft = RightToLeft;
     float roomW = t.Width - t.Margin.Left - t.Margin.Right, roomH = t.Height - t.Margin.Top - t.Margin.Bottom;
     p.Width = t.Width > 0 ? std::max(roomW, Slack) : 0;
     p.Height = t.Height > 0 ? std::max(roomH, Slack) : 0;

@@ -62,6 +62,9 @@ public:
     Platform::Color OutlineColor = Platform::Color::Black();
     // Called with the text before each layout; what it returns is laid out instead.
     std::function<std::string(std::string_view)> Preprocess;
+    // What is laid out is right-to-left text already in visual order: an ellipsis cuts its lines
+    // at the left. A hook that reorders sets it for each text it returns.
+    bool RightToLeft = false;
     // Set to force the next layout even when nothing seems changed (the hook would answer anew).
     mutable bool HavePropertiesChanged = false;
 

@@ -168,16 +168,37 @@ void TextLayout::Ellipsize(Line& line, const std::vector<TextChar>& text, const 
             e.Advance = g->Advance * size / owner->PointSize() + (e.Faux ? FauxBold * size : 0);
         }
     }
+    e.Line = int(&line - Lines.data());
+    if (p.RightToLeft) return CutLeft(line, text, end, e, room);
     while (end > line.First) {
         const Placed& c = Chars[end - 1];
         if (!IsSpace(text[end - 1].Code) && c.X + c.Advance + e.Advance <= room + Slack) break;
         Chars[--end].Hidden = true;
     }
     e.X = end > line.First ? Chars[end - 1].X + Chars[end - 1].Advance : 0;
-    e.Line = int(&line - Lines.data());
     line.Ellipsis = e;
     line.EllipsisOf = end > line.First ? end - 1 : -1;
     line.Width = e.X + e.Advance;
+}
+
+void TextLayout::CutLeft(Line& line, const std::vector<TextChar>& text, int end, Placed& e, float room) {
+    // Hanging spaces at the right are where the line starts in reading order; they take no room.
+    int last = end;
+    while (last > line.First && IsSpace(text[last - 1].Code)) --last;
+    const float right = last > line.First ? Chars[last - 1].X + Chars[last - 1].Advance : 0;
+    int first = line.First;
+    while (first < last) {
+        const Placed& c = Chars[first];
+        if (!IsSpace(text[first].Code) && right - c.X + e.Advance <= room + Slack) break;
+        Chars[first++].Hidden = true;
+    }
+    // What is kept moves right of the ellipsis.
+    const float shift = first < last ? e.Advance - Chars[first].X : 0;
+    for (int i = first; i < line.First + line.Count; ++i) Chars[i].X += shift;
+    e.X = 0;
+    line.Ellipsis = e;
+    line.EllipsisOf = first < last ? first : -1;
+    line.Width = first < last ? right + shift : e.Advance;
 }
 
 }  // namespace Tavrel::Platform

@@ -24,6 +24,9 @@ public:
         float Width = 0;   // room for a line; 0 or less: no limit
         bool Ellipsis = false;
         float Height = 0;  // room for the lines when cutting with an ellipsis; 0 or less: no limit
+        // The text comes in visual order with a right-to-left base: a line's logical end is its
+        // left side, so a cut line gives way there and the ellipsis goes on its left.
+        bool RightToLeft = false;
     };
 
     struct Placed {
@@ -46,8 +49,8 @@ public:
         float Height = 0;
         float Baseline = 0;  // from the block's top
         float Ascender = 0;
-        // The ellipsis drawn after the line's last kept character, when it was cut; it takes the
-        // style of character EllipsisOf (-1: the text's own).
+        // The ellipsis drawn after the line's last kept character (before its first, right to
+        // left), when it was cut; it takes the style of character EllipsisOf (-1: the text's own).
         Placed Ellipsis;
         int EllipsisOf = -1;
     };
@@ -65,6 +68,7 @@ private:
     void Measure(const std::vector<TextChar>& text, const Params& p, size_t i, bool bold);
     void Cut(const std::vector<TextChar>& text, const Params& p);
     void Ellipsize(Line& line, const std::vector<TextChar>& text, const Params& p);
+    void CutLeft(Line& line, const std::vector<TextChar>& text, int end, Placed& e, float room);
 };
 
 }  // namespace Tavrel::Platform

@@ -83,7 +83,11 @@ std::u16string QuillFont::Prepare(const std::u16string& text) {
 }
 
 std::string QuillFont::PreprocessText(std::string_view text) {
-    if (measuring_ || !fixRightToLeft || text.empty()) return std::string(text);
+    // Trial layouts lay out text already reordered, of the direction last set.
+    if (measuring_) return std::string(text);
+    // The text goes out in visual order: a right-to-left paragraph ends on its left.
+    if (label_) label_->RightToLeft = fixRightToLeft && QuillBidi::IsRightToLeftParagraph(QuillUtf8::To16(text));
+    if (!fixRightToLeft || text.empty()) return std::string(text);
     if (haveShaped_ && text == sourceText8_) return shapedText8_;
     return QuillUtf8::To8(QuillMesh::Prepare(QuillUtf8::To16(text), asset_));
 }

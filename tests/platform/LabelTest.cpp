@@ -210,6 +210,39 @@ TEST_F(LabelTest, EllipsisCutsWhereTheLineAndItFit) {
     EXPECT_NEAR(u.Lines[0].Ellipsis.X, 7 * Adv, 1e-3);  // the hanging space is dropped first
 }
 
+TEST_F(LabelTest, RightToLeftTextGivesWayAtItsLeftEnd) {
+    // Text in visual order with a right-to-left base ends on its left: that side is cut, the
+    // ellipsis goes first and the kept characters move right of it. Room 100 as above.
+    struct Case {
+        const char* name;
+        std::string text;
+        bool wrap;
+        int firstKept;   // characters before it are hidden
+        float keptX;     // where the first kept character now starts
+        float width;
+    };
+    const Case cases[] = {
+        {"one line too long", "abcdefghijkl", false, 5, Adv, 8 * Adv},
+        {"a line that fits with the ellipsis loses nothing", "one two three four", true, 0, Adv, 8 * Adv},
+        {"spaces at the cut edge go too", "abcdefg   hijk", false, 10, Adv, 5 * Adv},
+    };
+    for (const Case& c : cases) {
+        Label* l = Make(c.text, 100, 30);
+        l->Wrap = c.wrap;
+        l->RightToLeft = true;
+        l->OverflowMode = Label::Overflow::Ellipsis;
+        const TextLayout& t = l->Laid();
+        ASSERT_FALSE(t.Lines.empty()) << c.name;
+        const TextLayout::Line& line = t.Lines[0];
+        for (int i = 0; i < line.Count; ++i) EXPECT_EQ(t.Chars[i].Hidden, i < c.firstKept) << c.name << " " << i;
+        EXPECT_NEAR(line.Ellipsis.X, 0, 1e-3) << c.name;
+        EXPECT_NE(line.Ellipsis.Glyph, nullptr) << c.name;
+        EXPECT_EQ(line.EllipsisOf, c.firstKept) << c.name;
+        EXPECT_NEAR(t.Chars[c.firstKept].X, c.keptX, 1e-3) << c.name;
+        EXPECT_NEAR(line.Width, c.width, 1e-3) << c.name;
+    }
+}
+
 TEST_F(LabelTest, AutoSizeTakesTheLargestSizeThatFits) {
     Label* l = Make("abcdefghij", 100, 100);
     l->Wrap = false;

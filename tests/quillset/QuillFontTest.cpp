@@ -188,3 +188,47 @@ TEST_F(QuillFontTest, ParagraphsAndResizingRebuildTheLines) {
     EXPECT_EQ(U(q->Label()->Preprocess(q->Label()->Value)),
               QuillMesh::Prepare(u"سلام", asset) + u"\n" + QuillMesh::Prepare(u"دنیا", asset));
 }
+
+// A label too narrow for its text keeps the text's first word, whichever way the text runs: the
+// laid-out text is in visual order, so a right-to-left paragraph must give way on its left.
+TEST_F(QuillFontTest, AnEllipsisCutsTheEndInReadingOrder) {
+    struct Case {
+        const char* name;
+        std::string first, rest;
+        bool rightToLeft;
+    } cases[] = {
+        {"Persian", "شروع", " دوباره", true},
+        {"English", "Start", " again", false},
+        {"Persian ending in English", "شروع", " again", true},
+        {"English ending in Persian", "Start", " دوباره", false},
+    };
+    for (const Case& c : cases) {
+        QuillFont* probe = Make(c.first, 1000, false);
+        d.Frames(1);
+        std::string firstShown = probe->Label()->Preprocess(c.first);
+        // Room for the first word and the ellipsis, not for the whole second word.
+        float room = probe->Label()->GetPreferredValues(firstShown).X + 30;
+        QuillFont* q = Make(c.first + c.rest, room, false);
+        q->Label()->OverflowMode = Label::Overflow::Ellipsis;
+        d.Frames(1);
+        const TextLayout& laid = q->Label()->Laid();
+        EXPECT_EQ(q->Label()->RightToLeft, c.rightToLeft) << c.name;
+        ASSERT_EQ(laid.Lines.size(), 1u) << c.name;
+        const int n = static_cast<int>(laid.Chars.size()), kept = static_cast<int>(U(firstShown).size());
+        ASSERT_GT(n, kept) << c.name;
+        // The first word stands at the reading start, whole; the far end of the text is cut.
+        for (int k = 0; k < kept; ++k) {
+            int at = c.rightToLeft ? n - 1 - k : k;
+            EXPECT_FALSE(laid.Chars[static_cast<std::size_t>(at)].Hidden) << c.name << " " << at;
+        }
+        EXPECT_TRUE(laid.Chars[static_cast<std::size_t>(c.rightToLeft ? 0 : n - 1)].Hidden) << c.name;
+        EXPECT_NE(laid.Lines[0].Ellipsis.Glyph, nullptr) << c.name;
+        // The ellipsis stands at the cut end: left of everything kept, or right of it.
+        for (int k = 0; k < n; ++k) {
+            const auto& ch = laid.Chars[static_cast<std::size_t>(k)];
+            if (ch.Hidden) continue;
+            if (c.rightToLeft) EXPECT_GE(ch.X, laid.Lines[0].Ellipsis.Advance - 1e-3f) << c.name << " " << k;
+            else EXPECT_LE(ch.X + ch.Advance, laid.Lines[0].Ellipsis.X + 1e-3f) << c.name << " " << k;
+        }
+    }
+}
