@@ -6,6 +6,7 @@
 #include "app/App.h"
 #include "ui/Links.h"
 #include "ui/Timer.h"
+#include "ui/screens/AboutScreen.h"
 #include "ui/screens/AccountScreen.h"
 #include "ui/screens/FocusRunScreen.h"
 #include "ui/screens/FocusScreen.h"
@@ -38,7 +39,7 @@ const std::pair<std::string_view, std::unique_ptr<View> (*)()> kScreens[] = {
     {"StatsScreen", New<StatsScreen>},     {"MoreScreen", New<MoreScreen>},
     {"OnboardingScreen", New<OnboardingScreen>}, {"AccountScreen", New<AccountScreen>},
     {"GoalsScreen", New<GoalsScreen>},     {"TimerScreen", NewTimer},
-    {"RewardsScreen", New<RewardsScreen>}, {"RemindersScreen", New<RemindersScreen>},
+    {"RewardsScreen", New<RewardsScreen>}, {"AboutScreen", New<AboutScreen>}, {"RemindersScreen", New<RemindersScreen>},
 };
 
 }  // namespace
