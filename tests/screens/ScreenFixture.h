@@ -54,7 +54,10 @@ struct ScreenTest : ::testing::Test {
     // 2026-03-10, a Tuesday, 10:00 UTC: the same app day in every zone the machine may have.
     static constexpr std::int64_t Start = 1773136800000;
 
-    Platform::Driver d{420, 900, 60};
+    // A screen taller than a phone's shows a long screen whole; the tour takes a phone's pixels.
+    explicit ScreenTest(int height = 900, int width = 420) : d(width, height, 60) {}
+
+    Platform::Driver d;
     std::int64_t now = Start;
     std::string root;
     std::shared_ptr<Platform::DesktopPlugin> plugin;
