@@ -42,6 +42,9 @@ set(TAVREL_USES_tavrel_demo tavrel_platform quillset)             # src/platform
 set(TAVREL_USES_tavrel_ui tavrel_core tavrel_loc tavrel_rules quillset tavrel_platform tavrel_app)
 set(TAVREL_USES_tavrel_app tavrel_core tavrel_loc tavrel_rules tavrel_platform tavrel_ui)
 set(TAVREL_USES_tavrel_screens tavrel_core tavrel_loc tavrel_rules quillset tavrel_platform tavrel_ui tavrel_app)
+# src/app/desktop: the app on the desktop, over every layer; the process links it.
+set(TAVREL_USES_tavrel_desktop tavrel_core tavrel_loc tavrel_rules quillset tavrel_platform tavrel_ui tavrel_app
+    tavrel_screens)
 set(TAVREL_USES_tavrel_parity tavrel_core tavrel_loc tavrel_rules) # tools/parity
 set(TAVREL_USES_tavrel-parity tavrel_parity)
 set(TAVREL_USES_tavrel-texts tavrel_core tavrel_loc)               # tools/texts
@@ -49,7 +52,7 @@ set(TAVREL_USES_tavrel-texts tavrel_core tavrel_loc)               # tools/texts
 set(TAVREL_USES_tavrel_service tavrel_core "tavrel_platform(platform/Uri.h)")
 set(TAVREL_USES_tavrel-service tavrel_service)
 set(TAVREL_LAYERED tavrel_core tavrel_loc tavrel_rules quillset tavrel_platform tavrel_demo tavrel_ui tavrel_app
-    tavrel_screens tavrel_parity tavrel-parity tavrel-texts tavrel_service tavrel-service)
+    tavrel_screens tavrel_desktop tavrel_parity tavrel-parity tavrel-texts tavrel_service tavrel-service)
 
 # tavrel_layer(target FOLDER dir): gives target the include root of its own headers (dir's *.h, as
 # "<dir below src/ or tools/>/Name.h") and links what its row of the table allows.

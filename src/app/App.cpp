@@ -11,11 +11,13 @@
 #include "core/Clock.h"
 #include "core/Db.h"
 #include "core/Days.h"
+#include "core/FileSystem.h"
 #include "core/J.h"
 #include "core/Json.h"
 #include "core/Store.h"
 #include "loc/Loc.h"
 #include "loc/Text.h"
+#include "platform/JavaBridge.h"
 #include "platform/Log.h"
 #include "platform/NullAudio.h"
 #include "platform/Object.h"
@@ -25,7 +27,10 @@
 #include "rules/Engine.h"
 #include "rules/Planner.h"
 #include "ui/Art.h"
+#include "ui/Companion.h"
 #include "ui/Feedback.h"
+#include "ui/Fx.h"
+#include "ui/Shell.h"
 #include "ui/Theme.h"
 
 namespace Tavrel {
@@ -42,9 +47,7 @@ std::string Text(std::string_view key) { return Core::Loc::T(key); }
 
 App::App(Options options) : options_(std::move(options)), lastDay_(Core::Days::Invalid) {}
 
-App::~App() {
-    if (i_ == this) i_ = nullptr;
-}
+App::~App() { Disconnect(); }
 
 App* App::Boot(Platform::Scene& scene, Options options) {
     if (i_) return i_;
@@ -124,7 +127,8 @@ void App::StartUp() {
     Core::Clock::NowSource now = options_.NowMs ? options_.NowMs : Core::Clock::NowSource(&Core::Clock::SystemNowMs);
 
     db_ = std::make_unique<Core::Db>();
-    store_ = std::make_unique<Core::Store>(data / "tavrel", *db_, now);
+    store_ = std::make_unique<Core::Store>(data / "tavrel", *db_, now,
+                                           options_.Files ? *options_.Files : Core::FileSystem::Disk());
     try {
         store_->LoadAll();
     } catch (const std::exception& e) {
@@ -150,9 +154,14 @@ void App::StartUp() {
     sync_ = Owner().Add<Tavrel::Sync>(*device_, data / Tavrel::Sync::KeyFileName);
     sync_->Init(*db_, *store_, *engine_, *clock_);
     sync_->AddChanged([this] { changed_ = true; });
+    Connect();
 
-    // The shell and its first screen arrive with the toolkit's screen stack.
+    shell_ = UI::Shell::Create(&Owner());
     lastDay_ = clock_->Today();
+    if (shell_) {
+        if (db_->Settings().Onboarded()) shell_->ShowHome();
+        else shell_->ShowOnboarding();
+    }
     engine_->Log("app.open", Core::Engine::D({"version", std::string(AppInfo::Version)}));
 }
 
@@ -248,7 +257,7 @@ void App::NewDay() {
     Core::Engine::Reactions reactions = engine_->CheckDay(clock_->Today() - 1);
     for (auto& r : engine_->EvaluateGoals()) reactions.push_back(std::move(r));
     for (auto& r : engine_->EvaluateBadges()) reactions.push_back(std::move(r));
-    // The presenter arrives with the effects layer.
+    UI::Fx::Show(reactions);
     changed_ = true;
     PlanSoon(0.5f);
 }
@@ -256,7 +265,7 @@ void App::NewDay() {
 void App::CheckTimer() {
     if (!Timer.Running() || Timer.Left() > 0) return;
     if (Timer.FinishOnScreen(Timer.TaskId())) return;
-    Timer.Finish();
+    UI::Fx::Show(Timer.Finish());
 }
 
 void App::Resume(bool first) {
@@ -284,7 +293,10 @@ void App::Resume(bool first) {
             Log::Info("[Tavrel] notification action for a task or day that is not here: " + taskId);
             continue;
         }
-        if (task->Photo() == "required") continue;  // the photo request arrives with the shell
+        if (task->Photo() == "required") {
+            if (shell_) shell_->AskPhotoLater(*task, day);
+            continue;
+        }
         add(engine_->Complete(task, day, "notification"));
     }
     for (const Core::MapPtr& f : Native::PopFired()) {
@@ -292,9 +304,15 @@ void App::Resume(bool first) {
                                                      J::Str(f, "outcome"), "plannedAt", J::Long(f, "plannedAt"),
                                                      "title", J::Str(f, "title")}));
     }
-    if (std::optional<std::string> link = Native::TakeDeepLink(); link && !link->empty()) sync_->HandleDeepLink(*link);
-    Native::TakeTap();
+    if (!reactions.empty()) UI::Fx::Show(reactions);
+    if (std::optional<std::string> link = Native::TakeDeepLink(); link && !link->empty()) {
+        sync_->HandleDeepLink(*link);
+        if (shell_) shell_->ShowAccount();
+    }
+    if (Core::MapPtr tap = Native::TakeTap(); tap && shell_)
+        shell_->OpenFromNotification(J::Str(tap, "kind"), J::Str(tap, "taskId"), J::Str(tap, "day"));
     CheckTimer();
+    if (!first) UI::Companion::Greet(false);
     PlanSoon(first ? 1.0f : 0.5f);
     if (sync_->SignedIn()) sync_->Refresh();
     changed_ = true;
@@ -313,8 +331,29 @@ void App::OnQuit() {
     Replan();
 }
 
-void App::OnDestroy() {
-    if (i_ == this) i_ = nullptr;
+void App::OnDestroy() { Disconnect(); }
+
+void App::Connect() {
+    Platform::Prefs* prefs = prefs_.get();
+    UI::Timer::Use({
+        .Now = [] { return App::Now(); },
+        .Pref = [prefs](std::string_view key) { return prefs->Get(key); },
+        .SetPref = [prefs](std::string_view key, std::string_view value) { prefs->Set(key, value); },
+        .PlanSoon = [](double seconds) {
+            if (App* app = App::I()) app->PlanSoon(static_cast<float>(seconds));
+        },
+        .Engine = []() -> Core::Engine* { return App::I() ? &App::Engine() : nullptr; },
+    });
+}
+
+// A host that goes (the end of a test, or of the process) leaves nothing the toolkit could reach.
+void App::Disconnect() {
+    if (i_ != this) return;
+    i_ = nullptr;
+    ChangedHandlers().clear();
+    UI::Timer::Use({});
+    UI::Feedback::OnSfx = nullptr;
+    UI::Feedback::OnHaptic = nullptr;
 }
 
 void App::ApplyLook() {
@@ -332,7 +371,9 @@ void App::ApplyLook() {
 
 void App::Relook() {
     ApplyLook();
-    if (i_) i_->PlanSoon(0.2f);
+    if (!i_) return;
+    if (i_->shell_) i_->shell_->Rebuild();
+    i_->PlanSoon(0.2f);
 }
 
 void App::SaveSettings(const std::function<void(Core::SettingsV&)>& edit) {
@@ -352,6 +393,23 @@ void App::Haptic(std::int64_t ms, std::int32_t amplitude) {
     if (i_ && i_->db_->Settings().Haptics()) Native::Vibrate(ms, amplitude);
 }
 
-bool App::SystemDark() { return false; }
+bool App::SystemDark() {
+    using Platform::JavaBridge;
+    // Every handle is released on the way out, the failing one's predecessors included.
+    struct Held {
+        Platform::JavaObject Object;
+        ~Held() {
+            if (Object.Handle) JavaBridge::Release(Object);
+        }
+    };
+    try {
+        Held activity{JavaBridge::CurrentActivity()};
+        Held resources{JavaBridge::CallObject(activity.Object, "getResources")};
+        Held configuration{JavaBridge::CallObject(resources.Object, "getConfiguration")};
+        return (JavaBridge::GetInt(configuration.Object, "uiMode") & 0x30) == 0x20;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
 
 }  // namespace Tavrel

@@ -13,11 +13,13 @@
 #include "core/Reaction.h"
 #include "core/SettingsV.h"
 #include "platform/Component.h"
+#include "ui/Timer.h"
 
 namespace Tavrel::Core {
 class Clock;
 class Db;
 class Engine;
+class FileSystem;
 class Store;
 }  // namespace Tavrel::Core
 
@@ -57,17 +59,19 @@ public:
         std::function<std::int64_t()> NowMs;             // Unix ms; the system clock when empty
         std::shared_ptr<Platform::Resources> Resources;  // none: every resource is missing
         std::shared_ptr<Platform::AudioOutput> Audio;    // none: silent
+        Core::FileSystem* Files = nullptr;               // the store's files; the disk when none
     };
 
-    // The running task timer and the focus run live with the screens, which link after the host;
-    // the process wires them here. The defaults stand for no timer and no focus run.
+    // The running task timer as the host sees it: the toolkit's Timer, with two parts that live
+    // with the screens, which link after the host, so the process wires them in. A test may stand
+    // in for any part.
     struct Timers {
-        std::function<bool()> Running = [] { return false; };
-        std::function<std::int64_t()> EndAt = [] { return std::int64_t{0}; };
-        std::function<std::string()> Title = [] { return std::string(); };
-        std::function<std::string()> TaskId = [] { return std::string(); };
-        std::function<std::int64_t()> Left = [] { return std::int64_t{0}; };
-        std::function<std::vector<Core::Reaction>()> Finish = [] { return std::vector<Core::Reaction>(); };
+        std::function<bool()> Running = [] { return UI::Timer::Running(); };
+        std::function<std::int64_t()> EndAt = [] { return UI::Timer::EndAt(); };
+        std::function<std::string()> Title = [] { return UI::Timer::Title(); };
+        std::function<std::string()> TaskId = [] { return UI::Timer::TaskId(); };
+        std::function<std::int64_t()> Left = [] { return UI::Timer::Left(); };
+        std::function<std::vector<Core::Reaction>()> Finish = [] { return UI::Timer::Finish(); };
         // When the shell's top screen is the task timer screen of this task: finishes it there
         // (it logs, speaks and closes) and answers true; false otherwise.
         std::function<bool(const std::string& taskId)> FinishOnScreen = [](const std::string&) { return false; };
@@ -159,6 +163,9 @@ private:
     float Time() const;
     static void Pull(float& timer, float at);
     void StartUp();
+    // Hands the toolkit the host's services, and takes them back.
+    void Connect();
+    void Disconnect();
     void Frame();
     void RaiseChanged();
 

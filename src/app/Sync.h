@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/AppInfo.h"
 #include "core/Json.h"
 #include "platform/Component.h"
 #include "platform/Http.h"
@@ -73,7 +74,7 @@ public:
     static constexpr std::size_t MaxPictureBytes = 8u << 20;
     static constexpr int MaxPictureSide = 4096;
     static constexpr std::string_view Alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    static constexpr std::string_view AppVersion = "1.2.0";
+    static constexpr std::string_view AppVersion = AppInfo::Version;
     static constexpr double TimeoutSeconds = 45;
     // Outside texts shown in LastError are cut to this many UTF-16 units.
     static constexpr std::size_t MaxOutsideText = 80;

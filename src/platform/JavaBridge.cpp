@@ -8,6 +8,8 @@ namespace Tavrel::Platform {
 namespace {
 
 constexpr std::string_view kActivity = "<activity>";
+constexpr std::string_view kResources = "<resources>";
+constexpr std::string_view kConfiguration = "<configuration>";
 
 const char* TypeName(JavaType t) {
     switch (t) {
@@ -28,6 +30,7 @@ struct State {
     std::set<std::string, std::less<>> granted;
     std::vector<std::string> requested;
     bool grant = true;
+    std::optional<std::int32_t> uiMode = 0x11;
 };
 
 State& S() {
@@ -90,6 +93,26 @@ std::int32_t JavaBridge::GetStaticInt(std::string_view className, std::string_vi
     if (auto v = c->second->StaticInt(field)) return *v;
     throw JavaException("java.lang.NoSuchFieldError: " + std::string(field));
 }
+
+JavaObject JavaBridge::CallObject(JavaObject object, std::string_view method) {
+    auto h = S().handles.find(object.Handle);
+    if (h == S().handles.end()) throw JavaException("stale handle");
+    if (h->second == kActivity && method == "getResources") return NewHandle(std::string(kResources));
+    if (h->second == kResources && method == "getConfiguration") {
+        if (!S().uiMode) throw JavaException("java.lang.IllegalStateException: no configuration");
+        return NewHandle(std::string(kConfiguration));
+    }
+    throw JavaException("java.lang.NoSuchMethodError: " + std::string(method) + "()Object");
+}
+
+std::int32_t JavaBridge::GetInt(JavaObject object, std::string_view field) {
+    auto h = S().handles.find(object.Handle);
+    if (h == S().handles.end()) throw JavaException("stale handle");
+    if (h->second == kConfiguration && field == "uiMode" && S().uiMode) return *S().uiMode;
+    throw JavaException("java.lang.NoSuchFieldError: " + std::string(field));
+}
+
+void JavaBridge::SetUiMode(std::optional<std::int32_t> mode) { S().uiMode = mode; }
 
 bool JavaBridge::HasPermission(std::string_view permission) { return S().granted.contains(permission); }
 

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +36,15 @@ public:
     static JavaValue CallStatic(JavaObject cls, std::string_view method, JavaType result,
                                 const std::vector<JavaValue>& args);
     static std::int32_t GetStaticInt(std::string_view className, std::string_view field);
+    // Instance calls without arguments that give an object, and int field reads, on the objects
+    // the host reads the system's night mode from: the activity's "getResources", their
+    // "getConfiguration" and its field "uiMode". The result is a new handle. Throws JavaException
+    // for a stale handle, any other method or field, and while the mode is unreadable.
+    static JavaObject CallObject(JavaObject object, std::string_view method);
+    static std::int32_t GetInt(JavaObject object, std::string_view field);
+    // The configuration's "uiMode" (0x11 by default: a normal screen, night mode off); none
+    // makes it unreadable.
+    static void SetUiMode(std::optional<std::int32_t> mode);
 
     static bool HasPermission(std::string_view permission);
     // The system prompt: the permission is granted or denied by the scripted answer (granted

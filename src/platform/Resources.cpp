@@ -13,11 +13,16 @@ namespace Tavrel::Platform {
 
 namespace {
 
+// In one read: the fonts are megabytes, and a byte-wise copy of them showed in the start-up time.
 bool ReadFile(const std::filesystem::path& file, std::vector<std::uint8_t>& out) {
-    std::ifstream in(file, std::ios::binary);
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
     if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    std::streamoff size = in.tellg();
+    if (size < 0) return false;
+    out.resize(static_cast<std::size_t>(size));
+    in.seekg(0);
+    in.read(reinterpret_cast<char*>(out.data()), size);
+    return in.gcount() == size;
 }
 
 // "font NAME" and "fallback NAME" (repeatable) lines; "#" starts a comment line.

@@ -1,6 +1,7 @@
 #include "rules/Engine.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "core/BonusV.h"
@@ -121,8 +122,9 @@ bool Engine::MigrateQuits(std::string_view title) {
 Engine::Reactions Engine::CheckQuitMilestones() {
     OperationScope scope(*this);
     Reactions out;
-    std::int32_t levelBefore = Level();
-    bool rewarded = false;
+    // The level is a walk over every record: taken only once a milestone is to be rewarded, since
+    // the host runs this on every start and return and most of those reward nothing.
+    std::optional<std::int32_t> levelBefore;
     for (const QuitV& quit : Quits::All(Db, false)) {
         std::int64_t start = Quits::StreakStart(Db, quit);
         if (start <= 0) continue;
@@ -133,6 +135,7 @@ Engine::Reactions Engine::CheckQuitMilestones() {
         if (m == 0) continue;
         std::string id = Ids::Bonus("quit", quit.Id() + "_" + std::to_string(start) + "_" + std::to_string(m));
         if (Db.Get(Kinds::Bonus, id)) continue;
+        if (!levelBefore) levelBefore = Level();
 
         std::int32_t xp = 2 * m + 10;
         auto doc = std::make_shared<Doc>(Kinds::Bonus, id);
@@ -151,11 +154,10 @@ Engine::Reactions Engine::CheckQuitMilestones() {
         r.Days = m;
         if (!quit.Discreet()) r.Title = quit.Title();
         out.push_back(std::move(r));
-        rewarded = true;
     }
-    if (rewarded) {
+    if (levelBefore) {
         Append(out, EvaluateBadges());
-        AddLevelUp(out, levelBefore);
+        AddLevelUp(out, *levelBefore);
     }
     return out;
 }
