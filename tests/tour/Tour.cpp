@@ -20,6 +20,7 @@
 #include "ui/screens/GoalEditor.h"
 #include "ui/screens/GoalsScreen.h"
 #include "ui/screens/OnboardingScreen.h"
+#include "ui/screens/QuitEditor.h"
 #include "ui/screens/RemindersScreen.h"
 #include "ui/screens/RewardEditor.h"
 #include "ui/screens/RewardsScreen.h"
@@ -96,6 +97,8 @@ const Stop kStops[] = {
          t.Open(std::make_unique<FocusRunScreen>(s));
      }},
     {"vessa", [](Tour& t) { t.Tab("vessa"); }},
+    {"quit-editor",
+     [](Tour& t) { t.Open(std::make_unique<QuitEditor>(std::nullopt, t.W("Sugar", "شکر", "砂糖"), "candy")); }},
     {"more", [](Tour& t) { t.Tab("more"); }},
     {"about", [](Tour& t) { t.Open(std::make_unique<AboutScreen>()); }},
     {"stats", [](Tour& t) { t.Open(std::make_unique<StatsScreen>()); }},
@@ -135,8 +138,8 @@ const Stop kStops[] = {
     {"sheet-date",
      [](Tour& t) { t.Tab("today"), Modal::PickDate(Core::Loc::T("ae.time"), t.Today(), [](std::int32_t) {}, false, Modal::NoDay, true); }},
     {"sheet-sound", [](Tour& t) { t.Tab("today"), Modal::PickSound(Core::Loc::T("ae.time"), std::nullopt, true, [](std::string) {}); }},
-    {"sheet-icon", [](Tour& t) { t.Tab("today"), Modal::PickIcon(Core::Loc::T("ae.time"), "star", Theme::Accent, [](std::string) {}); }},
-    {"sheet-color", [](Tour& t) { t.Tab("today"), Modal::PickColor(Core::Loc::T("ae.time"), "#7C5CFF", [](std::string) {}); }},
+    {"sheet-icon", [](Tour& t) { t.Tab("today"), Modal::PickIcon(Core::Loc::T("te.icon"), "star", Theme::Accent, [](std::string) {}); }},
+    {"sheet-color", [](Tour& t) { t.Tab("today"), Modal::PickColor(Core::Loc::T("te.color"), "#7C5CFF", [](std::string) {}); }},
     {"sheet-number",
      [](Tour& t) { t.Tab("today"), Modal::PickNumber(Core::Loc::T("ae.time"), 20, 5, 120, 5, [](int n) { return std::to_string(n); }, [](int) {}); }},
     {"celebration",
