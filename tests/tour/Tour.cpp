@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ScreenFixture.h"
 #include "core/FocusV.h"
 #include "core/Reaction.h"
 #include "platform/Log.h"
@@ -26,7 +27,6 @@
 #include "ui/screens/RewardsScreen.h"
 #include "ui/screens/StatsScreen.h"
 #include "ui/screens/TimerScreen.h"
-#include "ScreenFixture.h"
 
 namespace Tavrel::UI {
 namespace {
@@ -77,7 +77,7 @@ struct Tour : ScreenTest, ::testing::WithParamInterface<Case> {
         shell->SwitchTab(tab);
         d.Frames(3);
     }
-    // A few tasks and a finished focus session, so lists are not empty.
+    // A few tasks, so the lists are not empty.
     void Seed() {
         AddTask(W("Morning run", "دویدن صبح", "朝のランニング"), "timer");
         AddTask(W("Read 20 pages", "خواندن ۲۰ صفحه", "20ページ読む"));
@@ -110,9 +110,13 @@ const Stop kStops[] = {
          t.Open(std::make_unique<GoalsScreen>());
      }},
     {"goal-editor", [](Tour& t) { t.Open(std::make_unique<GoalEditor>(std::nullopt)); }},
-    {"rewards", [](Tour& t) { t.GiveCoins(120), t.PerfectDay(t.Today() - 1), t.Open(std::make_unique<RewardsScreen>()); }},
+    {"rewards",
+     [](Tour& t) { t.GiveCoins(120), t.PerfectDay(t.Today() - 1), t.Open(std::make_unique<RewardsScreen>()); }},
     {"chest-sheet",
-     [](Tour& t) { t.PerfectDay(t.Today() - 1), t.Open(std::make_unique<RewardsScreen>()), RewardsScreen::OpenChest(t.Today() - 1); }},
+     [](Tour& t) {
+         t.PerfectDay(t.Today() - 1), t.Open(std::make_unique<RewardsScreen>()),
+             RewardsScreen::OpenChest(t.Today() - 1);
+     }},
     {"reward-editor", [](Tour& t) { t.Open(std::make_unique<RewardEditor>(std::nullopt)); }},
     {"reminders", [](Tour& t) { t.Open(std::make_unique<RemindersScreen>()); }},
     {"alarm-editor", [](Tour& t) { t.Open(std::make_unique<AlarmEditor>(std::nullopt)); }},
@@ -124,24 +128,39 @@ const Stop kStops[] = {
     {"sheet-confirm",
      [](Tour& t) {
          t.Tab("today");
-         Modal::Confirm(Core::Loc::T("confirmDelete"), Core::Loc::T("confirmDeleteText", "name", t.W("Tea", "چای", "お茶")),
-                        Core::Loc::T("delete"), [] {}, true);
+         Modal::Confirm(
+             Core::Loc::T("confirmDelete"), Core::Loc::T("confirmDeleteText", "name", t.W("Tea", "چای", "お茶")),
+             Core::Loc::T("delete"), [] {}, true);
      }},
     {"sheet-choose",
      [](Tour& t) {
          t.Tab("today");
          Modal::Choose(t.W("Pick one", "یکی را برگزین", "ひとつ選ぶ"),
-                       {t.W("Morning", "صبح", "朝"), t.W("Afternoon", "بعدازظهر", "午後"), t.W("Evening", "عصر", "夜")}, 1,
-                       [](int) {});
+                       {t.W("Morning", "صبح", "朝"), t.W("Afternoon", "بعدازظهر", "午後"), t.W("Evening", "عصر", "夜")},
+                       1, [](int) {});
      }},
     {"sheet-time", [](Tour& t) { t.Tab("today"), Modal::PickTime(Core::Loc::T("ae.time"), 7 * 60 + 30, [](int) {}); }},
     {"sheet-date",
-     [](Tour& t) { t.Tab("today"), Modal::PickDate(Core::Loc::T("ae.time"), t.Today(), [](std::int32_t) {}, false, Modal::NoDay, true); }},
-    {"sheet-sound", [](Tour& t) { t.Tab("today"), Modal::PickSound(Core::Loc::T("ae.time"), std::nullopt, true, [](std::string) {}); }},
-    {"sheet-icon", [](Tour& t) { t.Tab("today"), Modal::PickIcon(Core::Loc::T("te.icon"), "star", Theme::Accent, [](std::string) {}); }},
-    {"sheet-color", [](Tour& t) { t.Tab("today"), Modal::PickColor(Core::Loc::T("te.color"), "#7C5CFF", [](std::string) {}); }},
+     [](Tour& t) {
+         t.Tab("today"), Modal::PickDate(
+                             Core::Loc::T("ae.time"), t.Today(), [](std::int32_t) {}, false, Modal::NoDay, true);
+     }},
+    {"sheet-sound",
+     [](Tour& t) {
+         t.Tab("today"), Modal::PickSound(Core::Loc::T("ae.time"), std::nullopt, true, [](std::string) {});
+     }},
+    {"sheet-icon",
+     [](Tour& t) {
+         t.Tab("today"), Modal::PickIcon(Core::Loc::T("te.icon"), "star", Theme::Accent, [](std::string) {});
+     }},
+    {"sheet-color",
+     [](Tour& t) { t.Tab("today"), Modal::PickColor(Core::Loc::T("te.color"), "#7C5CFF", [](std::string) {}); }},
     {"sheet-number",
-     [](Tour& t) { t.Tab("today"), Modal::PickNumber(Core::Loc::T("ae.time"), 20, 5, 120, 5, [](int n) { return std::to_string(n); }, [](int) {}); }},
+     [](Tour& t) {
+         t.Tab("today"),
+             Modal::PickNumber(
+                 Core::Loc::T("ae.time"), 20, 5, 120, 5, [](int n) { return std::to_string(n); }, [](int) {});
+     }},
     {"celebration",
      [](Tour& t) {
          t.Tab("today");
@@ -167,14 +186,12 @@ TEST_P(Tour, Shows) {
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
-INSTANTIATE_TEST_SUITE_P(Every, Tour, ::testing::ValuesIn(Cases()),
-                         [](const ::testing::TestParamInfo<Case>& i) {
-                             std::string n = std::string(i.param.S.Name) + "_" + i.param.L.Name();
-                             for (char& c : n)
-                                 if (c == '-') c = '_';
-                             return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(Every, Tour, ::testing::ValuesIn(Cases()), [](const ::testing::TestParamInfo<Case>& i) {
+    std::string n = std::string(i.param.S.Name) + "_" + i.param.L.Name();
+    for (char& c : n)
+        if (c == '-') c = '_';
+    return n;
+});
 
 }  // namespace
 }  // namespace Tavrel::UI
-

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/AppInfo.h"
 #include "app/Sync.h"
 #include "loc/Loc.h"
 #include "platform/Browser.h"
@@ -37,7 +38,8 @@ void AboutScreen::Build(Object* body) {
     UIX::Fixed(&logo->Owner(), 120, 120);
     UIX::Label(card, Loc::T("app.name"), 24, Theme::Ink, true, Align::MiddleCenter);
     UIX::Label(card, Loc::T("app.tagline"), 13.5f, Theme::Muted, false, Align::MiddleCenter);
-    UIX::Label(card, Loc::T("set.version", "v", std::string(Version)), 12.5f, Theme::Muted, false, Align::MiddleCenter);
+    UIX::Label(card, Loc::T("set.version", "v", std::string(AppInfo::Version)), 12.5f, Theme::Muted, false,
+               Align::MiddleCenter);
     UIX::Button(card, Loc::T("about.site"), [] { OpenPage("/tavrel"); }, BtnStyle::Primary, "globe", 46, 16);
 
     Object* links = &UIX::Card(column, 10, 0)->Owner();

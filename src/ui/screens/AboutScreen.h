@@ -1,7 +1,5 @@
 #pragma once
 
-#include <string_view>
-
 #include "ui/View.h"
 
 namespace Tavrel::UI {
@@ -10,8 +8,6 @@ namespace Tavrel::UI {
 class AboutScreen : public View {
 public:
     void Build(Platform::Object* body) override;
-
-    static constexpr std::string_view Version = "1.2.0";
 };
 
 }  // namespace Tavrel::UI

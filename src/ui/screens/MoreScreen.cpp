@@ -1,10 +1,12 @@
 #include "ui/screens/MoreScreen.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "app/App.h"
+#include "app/AppInfo.h"
 #include "app/Sync.h"
 #include "loc/Loc.h"
 #include "rules/Engine.h"
@@ -80,7 +82,7 @@ void MoreScreen::Build(Object* body) {
         [] { PushNamed("AccountScreen", "more.account"); });
     Row(app, "settings", Theme::Muted, Loc::T("more.settings"), {},
         [] { PushNamed("SettingsScreen", "more.settings"); });
-    Row(app, "info", Theme::Muted, Loc::T("more.about"), Loc::T("set.version", "v", std::string(AboutScreen::Version)),
+    Row(app, "info", Theme::Muted, Loc::T("more.about"), Loc::T("set.version", "v", std::string(AppInfo::Version)),
         [] { Push(std::make_unique<AboutScreen>()); });
 }
 
