@@ -16,6 +16,7 @@
 #include "ui/screens/RemindersScreen.h"
 #include "ui/screens/RewardsScreen.h"
 #include "ui/screens/StatsScreen.h"
+#include "ui/screens/TaskActions.h"
 #include "ui/screens/TasksScreen.h"
 #include "ui/screens/TimerScreen.h"
 #include "ui/screens/TodayScreen.h"
@@ -52,6 +53,7 @@ std::unique_ptr<View> Screens::Make(std::string_view name) {
 
 void Screens::Install() {
     Links::MakeScreen = Make;
+    Links::OpenTask = TaskActions::Open;
     App::Timer.FocusEndAt = [] { return FocusRunScreen::EndAt; };
 }
 
