@@ -10,34 +10,35 @@
 #include "core/Reaction.h"
 #include "ui/Fx.h"
 #include "ui/screens/MoreScreen.h"
-#include "ScreenFixture.h"
+#include "DayFixture.h"
 
 namespace Tavrel::UI {
 namespace {
 
-// The app as a user meets it, from a fresh data folder through a restart over the same folder.
-struct EndToEndTest : ScreenTest {
-    // Ends this app as the system would and boots a new one over the same data folder.
-    void Restart() {
-        d.Seconds(App::SaveDelay + 0.5f);  // the store's delayed save
-        d.Scene().Quit();
-        App::I()->Owner().Destroy();
-        d.Frames(1);
-        App::Options options;
-        options.DataFolder = root + "/data";
-        options.NowMs = [this] { return now; };
-        options.Resources = Staged();
-        App::Boot(d.Scene(), std::move(options));
-        Screens::Install();
-        shell = App::Screens() ? App::Screens() : Shell::Create(&App::I()->Owner());
-        d.Frames(2);
-    }
-    std::vector<std::string> DoneIds() const {
-        std::vector<std::string> ids;
-        for (const auto& c : App::Db().CompletionsOn(App::Today())) ids.push_back(Core::CompletionV(c).TaskId());
-        return ids;
-    }
-};
+// Ends the app as the system would and boots a new one over the same data folder.
+void Restart(ScreenTest& t) {
+    t.d.Seconds(App::SaveDelay + 0.5f);  // the store's delayed save
+    t.d.Scene().Quit();
+    App::I()->Owner().Destroy();
+    t.d.Frames(1);
+    App::Options options;
+    options.DataFolder = t.root + "/data";
+    options.NowMs = [&t] { return t.now; };
+    options.Resources = ScreenTest::Staged();
+    App::Boot(t.d.Scene(), std::move(options));
+    Screens::Install();
+    t.shell = App::Screens() ? App::Screens() : Shell::Create(&App::I()->Owner());
+    t.d.Frames(2);
+}
+
+std::vector<std::string> DoneIds() {
+    std::vector<std::string> ids;
+    for (const auto& c : App::Db().CompletionsOn(App::Today())) ids.push_back(Core::CompletionV(c).TaskId());
+    return ids;
+}
+
+// The app as a user meets it, from a fresh data folder.
+using EndToEndTest = ScreenTest;
 
 TEST_F(EndToEndTest, EveryTabAndEveryMoreScreenIsReachedByTaps) {
     Look("en");
@@ -66,37 +67,65 @@ TEST_F(EndToEndTest, EveryTabAndEveryMoreScreenIsReachedByTaps) {
     EXPECT_EQ(shell->CurrentTab(), "today");
 }
 
-TEST_F(EndToEndTest, FirstTickIsStoredAndSurvivesARestart) {
+// The first day: the greeting by name, three tasks, the first tick and its celebration, then a
+// restart over the same folder.
+struct FirstDayTest : DayTest {
+    std::string Hello() const {
+        Platform::Object* o = Named(Screen(), "Hello");
+        return o ? TextOf(*o) : std::string("(no greeting)");
+    }
+    // Closes the sheet on top through its own button, as a user would.
+    void CloseSheet() {
+        Platform::Object* button = Named(shell->Overlay, "Button");
+        if (button) TapObject(*button);
+        d.Seconds(0.6);
+    }
+};
+
+TEST_F(FirstDayTest, FirstTickIsStoredAndSurvivesARestart) {
     EXPECT_FALSE(App::Settings().Onboarded()) << "a fresh folder starts with the wizard";
     Look("en");
-    App::SaveSettings([](Core::SettingsV& s) { s.SetName("Sam"); });
+    App::SaveSettings([](Core::SettingsV& s) {
+        s.SetName("Sam");
+        s.SetOnboarded(true);
+    });
     Core::TaskV water = AddTask("Drink water");
     AddTask("Read 20 pages");
     AddTask("Stretch");
     shell->SwitchTab("today");
     d.Frames(3);
+    EXPECT_NE(Hello().find("Sam"), std::string::npos) << Hello();
+    for (const char* title : {"Drink water", "Read 20 pages", "Stretch"}) EXPECT_NE(RowOf(title), nullptr) << title;
     Logs.clear();
 
-    // The tick as a row makes it: one engine action with the app as its source, handed to the presenter.
-    Fx::Show(App::Engine().Complete(water, App::Today(), "app"));
-    d.Seconds(1);
-    EXPECT_EQ(DoneIds(), (std::vector<std::string>{water.Id()}));
-    EXPECT_EQ(Logged("task.done"), 1);
-    ASSERT_FALSE(Logs.empty());
-    EXPECT_EQ(Core::CompletionV(App::Db().CompletionsOn(App::Today()).front()).Source(), "app");
-    std::int64_t xp = Core::CompletionV(App::Db().CompletionsOn(App::Today()).front()).Xp();
-    EXPECT_GT(xp, 0);
+    ASSERT_TRUE(TapTick("Drink water"));
+    if (Named(shell->Overlay, "Button")) CloseSheet();
+    d.Frames(3);
+    EXPECT_EQ(Named(shell->Overlay, "Button"), nullptr) << "the celebration is closed";
 
-    Restart();
+    ASSERT_EQ(DoneIds(), (std::vector<std::string>{water.Id()}));
+    Core::CompletionV done(App::Db().CompletionsOn(App::Today()).front());
+    EXPECT_EQ(done.Source(), "app");
+    ASSERT_GT(done.Xp(), 0);
+    std::string xp = Core::Loc::Xp(done.Xp(), true);
+    ASSERT_TRUE(TapShown("Done (1)")) << "the done group opens";
+    EXPECT_NE(Meta("Drink water").find(xp), std::string::npos) << Meta("Drink water");
+    EXPECT_EQ(Logged("task.done"), 1);
     EXPECT_EQ(App::Settings().Name(), "Sam");
-    EXPECT_EQ(App::Settings().Lang(), "en");
+
+
+    d.Screenshot(Picture("first-day-en-light.png"));
+    Restart(*this);
+    shell->SwitchTab("today");
+    d.Frames(3);
+    EXPECT_NE(Hello().find("Sam"), std::string::npos) << Hello();
     EXPECT_EQ(App::Db().Count("task"), 3u);
     EXPECT_EQ(DoneIds(), (std::vector<std::string>{water.Id()}));
-    EXPECT_EQ(Core::CompletionV(App::Db().CompletionsOn(App::Today()).front()).Xp(), xp);
-    std::vector<Core::LogEntry> kept = App::Store().RecentLogs(50);
-    int done = 0;
-    for (const Core::LogEntry& e : kept) done += e.Type == "task.done";
-    EXPECT_EQ(done, 1) << "the activity log is kept";
+    ASSERT_TRUE(TapShown("Done (1)"));
+    EXPECT_NE(Meta("Drink water").find(xp), std::string::npos) << Meta("Drink water");
+    int kept = 0;
+    for (const Core::LogEntry& e : App::Store().RecentLogs(50)) kept += e.Type == "task.done";
+    EXPECT_EQ(kept, 1) << "the activity log is kept";
 }
 
 }  // namespace
