@@ -16,6 +16,7 @@
 #include "ui/screens/AboutScreen.h"
 #include "ui/screens/AccountScreen.h"
 #include "ui/screens/AlarmEditor.h"
+#include "ui/screens/DayScreen.h"
 #include "ui/screens/FocusRunScreen.h"
 #include "ui/screens/FocusScreen.h"
 #include "ui/screens/GoalEditor.h"
@@ -26,6 +27,7 @@
 #include "ui/screens/RewardEditor.h"
 #include "ui/screens/RewardsScreen.h"
 #include "ui/screens/StatsScreen.h"
+#include "ui/screens/TaskActions.h"
 #include "ui/screens/TimerScreen.h"
 
 namespace Tavrel::UI {
@@ -89,6 +91,12 @@ struct Tour : ScreenTest, ::testing::WithParamInterface<Case> {
 const Stop kStops[] = {
     {"today", [](Tour& t) { t.Seed(), t.Tab("today"); }},
     {"tasks", [](Tour& t) { t.Seed(), t.Tab("tasks"); }},
+    {"day", [](Tour& t) { t.Seed(), t.Open(std::make_unique<DayScreen>(t.Today() - 1)); }},
+    {"task-sheet",
+     [](Tour& t) {
+         Core::TaskV tea = t.AddTask(t.W("Drink water", "نوشیدن آب", "水を飲む"));
+         t.Tab("today"), TaskActions::Open(tea, t.Today());
+     }},
     {"focus", [](Tour& t) { t.Tab("focus"); }},
     {"focus-setup", [](Tour& t) { t.Tab("focus"), FocusScreen::Setup(std::nullopt); }},
     {"focus-run",
