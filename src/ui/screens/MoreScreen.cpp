@@ -43,6 +43,7 @@ void Row(Object* card, std::string_view icon, Color color, const std::string& ti
 }  // namespace
 
 std::optional<std::string> MoreScreen::ChestHint() {
+    if (!App::I()) return std::nullopt;
     auto n = static_cast<long long>(App::Engine().UnopenedChests().size());
     if (n <= 0) return std::nullopt;
     return Loc::T("today.chests", "n", n);
@@ -51,11 +52,13 @@ std::optional<std::string> MoreScreen::ChestHint() {
 void MoreScreen::Build(Object* body) {
     Header(body, Loc::T("more.title"), false);
     Object* column = &Body(body, true, 12)->Owner();
-    Sync& sync = App::SyncService();
+    // Without a host (the toolkit's own tests) the rows show no live state.
+    Sync* sync = App::I() ? &App::SyncService() : nullptr;
+    Sync::State state = sync ? sync->Status : Sync::State::SignedOut;
 
     Object* social = &UIX::Card(column, 10, 0, Theme::Soft(Theme::Violet, 0.08f), false)->Owner();
-    bool profile = sync.HasProfile();
-    Row(social, "user", Theme::Accent, profile ? sync.Username() : Loc::T("pf.title"),
+    bool profile = sync && sync->HasProfile();
+    Row(social, "user", Theme::Accent, profile ? sync->Username() : Loc::T("pf.title"),
         Loc::T(profile ? "pf.editHint" : "pf.pickHint"), [] { PushNamed("ProfileScreen", "pf.title"); });
     Row(social, "trophy", Theme::Gold, Loc::T("lb.title"), {}, [] { PushNamed("LeaderboardScreen", "lb.title"); });
 
@@ -72,13 +75,13 @@ void MoreScreen::Build(Object* body) {
 
     Object* app = &UIX::Card(column, 10, 0)->Owner();
     std::string account;
-    if (sync.Status == Sync::State::Pending)
+    if (state == Sync::State::Pending)
         account = Loc::T("acc.pending");
-    else if (sync.Status == Sync::State::Approved)
-        account = Loc::T("acc.signedInAs", "email", sync.Email);
+    else if (state == Sync::State::Approved)
+        account = Loc::T("acc.signedInAs", "email", sync->Email);
     else
         account = Loc::T("acc.offlineOnly");
-    Row(app, sync.Status == Sync::State::Approved ? "cloud" : "cloud-off", Theme::Sky, Loc::T("more.account"), account,
+    Row(app, state == Sync::State::Approved ? "cloud" : "cloud-off", Theme::Sky, Loc::T("more.account"), account,
         [] { PushNamed("AccountScreen", "more.account"); });
     Row(app, "settings", Theme::Muted, Loc::T("more.settings"), {},
         [] { PushNamed("SettingsScreen", "more.settings"); });
