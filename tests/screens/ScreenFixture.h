@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -47,6 +48,18 @@
 
 namespace Tavrel::UI {
 
+// The desktop plugin answering the app's plugin calls, with its folders below root and the test's
+// clock.
+inline std::shared_ptr<Platform::DesktopPlugin> InstallPlugin(const std::string& root,
+                                                              std::function<std::int64_t()> now) {
+    Platform::DesktopPlugin::Options o;
+    o.DataFolder = root + "/plugin";
+    o.TempFolder = root + "/tmp";
+    o.Now = std::move(now);
+    std::filesystem::create_directories(o.DataFolder);
+    return Platform::DesktopPlugin::Install(std::string(Native::Class), std::move(o));
+}
+
 // The real app booted over a temporary data folder on manual time (frames of the driver, Unix
 // time of the test), with the desktop plugin answering prompts from a script, a shell on the host
 // object and the screen library installed. Records are seeded through the store and the engine.
@@ -83,12 +96,7 @@ struct ScreenTest : ::testing::Test {
         Links::Reset();
         char pattern[] = "/tmp/tavrel-screens-XXXXXX";
         root = mkdtemp(pattern);
-        Platform::DesktopPlugin::Options o;
-        o.DataFolder = root + "/plugin";
-        o.TempFolder = root + "/tmp";
-        o.Now = [this] { return now; };
-        std::filesystem::create_directories(o.DataFolder);
-        plugin = Platform::DesktopPlugin::Install(std::string(Native::Class), std::move(o));
+        plugin = InstallPlugin(root, [this] { return now; });
         saved_ = Platform::Log::SetSink([this](Platform::Log::Level, std::string_view m) { logged.emplace_back(m); });
 
         App::Options options;

@@ -9,8 +9,11 @@
 #include "core/CompletionV.h"
 #include "core/Ids.h"
 #include "core/Kinds.h"
+#include "loc/Loc.h"
 #include "platform/Prefs.h"
 #include "rules/Engine.h"
+#include "ui/HostLink.h"
+#include "ui/Theme.h"
 #include "ui/Timer.h"
 
 namespace Tavrel::UI {
@@ -32,6 +35,7 @@ protected:
     std::string folder;
     std::unique_ptr<Platform::Prefs> prefs;
     int replans = 0;
+    std::vector<std::string> toasts;  // text, then icon
     TaskV task = Task("t_read", R"({"title": "Read", "type": "timer", "target": 30})");
 
     void SetUp() override {
@@ -39,10 +43,16 @@ protected:
         std::string pattern = (std::filesystem::temp_directory_path() / "tavrel-timer-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         folder = pattern;
+        Loc::Lang = "en";
+        HostLink::Toast = [this](std::string_view text, std::string_view icon, Platform::Color color) {
+            toasts.push_back(std::string(text) + " | " + std::string(icon) + (color == Theme::Sky ? " | sky" : " | ?"));
+        };
         Restart();
     }
     void TearDown() override {
         Timer::Use({});
+        HostLink::Reset();
+        Loc::Lang = "fa";
         std::filesystem::remove_all(folder);
     }
 
@@ -99,6 +109,13 @@ TEST_F(TimerTest, FinishLogsTheElapsedMinutesRoundedHalfToEven) {
     }
 }
 
+TEST_F(TimerTest, LoggedMinutesAreToldInAToast) {
+    Timer::Start(task, Day0, 25);
+    now += 12 * Min;
+    Timer::Finish();
+    EXPECT_EQ(toasts, std::vector<std::string>{"12 minutes logged | timer | sky"});
+}
+
 TEST_F(TimerTest, AShortRunLogsNothingAndStillClears) {
     struct Case {
         const char* name;
@@ -112,6 +129,7 @@ TEST_F(TimerTest, AShortRunLogsNothingAndStillClears) {
         EXPECT_EQ(Logged(), 0) << c.name;
         EXPECT_FALSE(Timer::Active()) << c.name;
     }
+    EXPECT_TRUE(toasts.empty());
 }
 
 TEST_F(TimerTest, PausedTimeNeverCountsAndResumeSetsANewEnd) {
@@ -184,6 +202,7 @@ TEST_F(TimerTest, FinishForADeletedTaskLogsNothingAndClears) {
     EXPECT_TRUE(Timer::Finish().empty());
     EXPECT_EQ(Logged(), 0);
     EXPECT_FALSE(Timer::Active());
+    EXPECT_TRUE(toasts.empty());
 }
 
 TEST_F(TimerTest, FinishOnAnIdleTimerChangesNothing) {
@@ -244,7 +263,8 @@ TEST_F(TimerTest, AStoredTimerThatIsNotReadableIsIdle) {
         {"empty object", "{}"},
         {"garbage", "not json {"},
         {"a list", R"([1, 2])"},
-        {"unreadable values", R"({"taskId": null, "title": null, "day": "x", "endAt": "soon", "pausedLeft": {}, "minutes": []})"},
+        {"unreadable values",
+         R"({"taskId": null, "title": null, "day": "x", "endAt": "soon", "pausedLeft": {}, "minutes": []})"},
     };
     for (const Case& c : cases) {
         prefs->Set(Timer::Key, c.text);

@@ -1,10 +1,14 @@
 #include "ui/screens/Screens.h"
 
 #include <functional>
+#include <optional>
 #include <utility>
 
 #include "app/App.h"
+#include "core/Db.h"
+#include "core/TaskV.h"
 #include "ui/Links.h"
+#include "ui/Shell.h"
 #include "ui/Timer.h"
 #include "ui/screens/AboutScreen.h"
 #include "ui/screens/AccountScreen.h"
@@ -31,8 +35,12 @@ std::unique_ptr<View> New() {
     return std::make_unique<S>();
 }
 
-// The timer screen opens on the running task timer's task, for the app day.
-std::unique_ptr<View> NewTimer() { return std::make_unique<TimerScreen>(Timer::TaskId(), Links::AppToday()); }
+// The timer screen opens on the running task timer's task (none when it is gone), for the app day.
+std::unique_ptr<View> NewTimer() {
+    Core::Db* db = Links::Store();
+    std::optional<Core::TaskV> task = db ? db->Task(Timer::TaskId()) : std::nullopt;
+    return std::make_unique<TimerScreen>(std::move(task), Links::AppToday());
+}
 
 const std::pair<std::string_view, std::unique_ptr<View> (*)()> kScreens[] = {
     {"TodayScreen", New<TodayScreen>},     {"TasksScreen", New<TasksScreen>},
@@ -54,6 +62,19 @@ std::unique_ptr<View> Screens::Make(std::string_view name) {
 void Screens::Install() {
     Links::MakeScreen = Make;
     Links::OpenTask = TaskActions::Open;
+    App::Timer.Running = [] { return Timer::Running(); };
+    App::Timer.EndAt = [] { return Timer::EndAt(); };
+    App::Timer.Title = [] { return Timer::Title(); };
+    App::Timer.TaskId = [] { return Timer::TaskId(); };
+    App::Timer.Left = [] { return Timer::Left(); };
+    App::Timer.Finish = [] { return Timer::Finish(); };
+    App::Timer.FinishOnScreen = [](const std::string& taskId) {
+        Shell* shell = Shell::I;
+        auto* screen = shell ? dynamic_cast<TimerScreen*>(shell->Top()) : nullptr;
+        if (!screen || screen->TaskId() != taskId) return false;
+        screen->Finish();
+        return true;
+    };
     App::Timer.FocusEndAt = [] { return FocusRunScreen::EndAt; };
 }
 
