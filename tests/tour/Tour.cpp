@@ -28,6 +28,7 @@
 #include "ui/screens/RewardsScreen.h"
 #include "ui/screens/StatsScreen.h"
 #include "ui/screens/TaskActions.h"
+#include "ui/screens/TaskEditor.h"
 #include "ui/screens/TimerScreen.h"
 
 namespace Tavrel::UI {
@@ -131,8 +132,9 @@ const Stop kStops[] = {
     {"timer",
      [](Tour& t) {
          Core::TaskV run = t.AddTask(t.W("Morning run", "دویدن صبح", "朝のランニング"), "timer");
-         t.Open(std::make_unique<TimerScreen>(run.Id(), t.Today()));
+         t.Open(std::make_unique<TimerScreen>(run, t.Today()));
      }},
+    {"task-editor", [](Tour& t) { t.Open(std::make_unique<TaskEditor>(std::nullopt)); }},
     {"sheet-confirm",
      [](Tour& t) {
          t.Tab("today");
