@@ -59,7 +59,7 @@ TEST_F(ScreensTest, EveryTabOpensItsOwnRootScreen) {
     // The today and task screens read the host's records, so without a host they show nothing.
     const Case cases[] = {
         {"today", "TodayScreen", nullptr}, {"tasks", "TasksScreen", nullptr}, {"focus", "FocusScreen", "Focus"},
-        {"vessa", "VessaScreen", "Quit"},  {"stats", "StatsScreen", "Stats"}, {"more", "MoreScreen", "More"},
+        {"vessa", "VessaScreen", "Quit"},  {"stats", "StatsScreen", "Statistics"}, {"more", "MoreScreen", "More"},
         {"elsewhere", "TodayScreen", nullptr},
     };
     for (const auto& c : cases) {

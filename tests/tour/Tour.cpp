@@ -21,6 +21,8 @@
 #include "ui/screens/FocusScreen.h"
 #include "ui/screens/GoalEditor.h"
 #include "ui/screens/GoalsScreen.h"
+#include "ui/screens/JournalScreen.h"
+#include "ui/screens/LogScreen.h"
 #include "ui/screens/OnboardingScreen.h"
 #include "ui/screens/QuitEditor.h"
 #include "ui/screens/RemindersScreen.h"
@@ -111,6 +113,8 @@ const Stop kStops[] = {
     {"more", [](Tour& t) { t.Tab("more"); }},
     {"about", [](Tour& t) { t.Open(std::make_unique<AboutScreen>()); }},
     {"stats", [](Tour& t) { t.Open(std::make_unique<StatsScreen>()); }},
+    {"journal", [](Tour& t) { t.Open(std::make_unique<JournalScreen>()); }},
+    {"log", [](Tour& t) { t.Seed(), t.Open(std::make_unique<LogScreen>()); }},
     {"account", [](Tour& t) { t.Open(std::make_unique<AccountScreen>()); }},
     {"onboarding", [](Tour& t) { t.Open(std::make_unique<OnboardingScreen>()); }},
     {"goals",

@@ -15,6 +15,8 @@
 #include "ui/screens/FocusRunScreen.h"
 #include "ui/screens/FocusScreen.h"
 #include "ui/screens/GoalsScreen.h"
+#include "ui/screens/JournalScreen.h"
+#include "ui/screens/LogScreen.h"
 #include "ui/screens/MoreScreen.h"
 #include "ui/screens/OnboardingScreen.h"
 #include "ui/screens/RemindersScreen.h"
@@ -48,7 +50,9 @@ const std::pair<std::string_view, std::unique_ptr<View> (*)()> kScreens[] = {
     {"StatsScreen", New<StatsScreen>},     {"MoreScreen", New<MoreScreen>},
     {"OnboardingScreen", New<OnboardingScreen>}, {"AccountScreen", New<AccountScreen>},
     {"GoalsScreen", New<GoalsScreen>},     {"TimerScreen", NewTimer},
-    {"RewardsScreen", New<RewardsScreen>}, {"AboutScreen", New<AboutScreen>}, {"RemindersScreen", New<RemindersScreen>},
+    {"RewardsScreen", New<RewardsScreen>}, {"AboutScreen", New<AboutScreen>},
+    {"RemindersScreen", New<RemindersScreen>}, {"JournalScreen", New<JournalScreen>},
+    {"LogScreen", New<LogScreen>},
 };
 
 }  // namespace
