@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "app/App.h"
@@ -302,6 +304,16 @@ struct ScreenTest : ::testing::Test {
         bool hit = d.TapText(text);
         d.Frames(2);
         return hit;
+    }
+    // Frames until the condition holds (a loopback service answers in real time between them);
+    // false when it did not within a few seconds.
+    bool Until(const std::function<bool()>& done) {
+        for (int i = 0; i < 3000; ++i) {
+            if (done()) return true;
+            d.Frames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return done();
     }
     // Answers the next text prompt and lets the host's poll deliver it.
     void Answer(std::optional<std::string> text) {

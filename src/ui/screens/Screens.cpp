@@ -21,6 +21,7 @@
 #include "ui/screens/OnboardingScreen.h"
 #include "ui/screens/RemindersScreen.h"
 #include "ui/screens/RewardsScreen.h"
+#include "ui/screens/SettingsScreen.h"
 #include "ui/screens/StatsScreen.h"
 #include "ui/screens/TaskActions.h"
 #include "ui/screens/TasksScreen.h"
@@ -52,7 +53,7 @@ const std::pair<std::string_view, std::unique_ptr<View> (*)()> kScreens[] = {
     {"GoalsScreen", New<GoalsScreen>},     {"TimerScreen", NewTimer},
     {"RewardsScreen", New<RewardsScreen>}, {"AboutScreen", New<AboutScreen>},
     {"RemindersScreen", New<RemindersScreen>}, {"JournalScreen", New<JournalScreen>},
-    {"LogScreen", New<LogScreen>},
+    {"LogScreen", New<LogScreen>}, {"SettingsScreen", New<SettingsScreen>},
 };
 
 }  // namespace

@@ -51,4 +51,11 @@ std::string Typed::Limit(std::string_view text, std::size_t max) {
     return std::string(text);
 }
 
+std::string Typed::Key(std::string_view text) {
+    std::string k = Trim(text);
+    for (char& c : k)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return k;
+}
+
 }  // namespace Tavrel::UI
