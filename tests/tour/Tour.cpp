@@ -28,6 +28,7 @@
 #include "ui/screens/RemindersScreen.h"
 #include "ui/screens/RewardEditor.h"
 #include "ui/screens/RewardsScreen.h"
+#include "ui/screens/SettingsScreen.h"
 #include "ui/screens/StatsScreen.h"
 #include "ui/screens/TaskActions.h"
 #include "ui/screens/TaskEditor.h"
@@ -115,6 +116,7 @@ const Stop kStops[] = {
     {"stats", [](Tour& t) { t.Open(std::make_unique<StatsScreen>()); }},
     {"journal", [](Tour& t) { t.Open(std::make_unique<JournalScreen>()); }},
     {"log", [](Tour& t) { t.Seed(), t.Open(std::make_unique<LogScreen>()); }},
+    {"settings", [](Tour& t) { t.Open(std::make_unique<SettingsScreen>()); }},
     {"account", [](Tour& t) { t.Open(std::make_unique<AccountScreen>()); }},
     {"onboarding", [](Tour& t) { t.Open(std::make_unique<OnboardingScreen>()); }},
     {"goals",
