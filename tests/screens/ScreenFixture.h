@@ -69,8 +69,8 @@ struct ScreenTest : ::testing::Test {
     // 2026-03-10, a Tuesday, 10:00 UTC: the same app day in every zone the machine may have.
     static constexpr std::int64_t Start = 1773136800000;
 
-    // A screen taller than a phone's shows a long screen whole.
-    explicit ScreenTest(int height = 900) : d(420, height, 60) {}
+    // A screen taller than a phone's shows a long screen whole; the tour takes a phone's pixels.
+    explicit ScreenTest(int height = 900, int width = 420) : d(width, height, 60) {}
 
     Platform::Driver d;
     std::int64_t now = Start;

@@ -1,14 +1,22 @@
 #pragma once
 
-#include "ui/screens/PlainScreen.h"
+#include <optional>
+#include <string>
+
+#include "ui/View.h"
 
 namespace Tavrel::UI {
 
-// Shows its title until the screen is built.
-class MoreScreen : public PlainScreen {
+// The root of the "more" tab: the profile and leaderboard, the tools, and the account, settings
+// and About rows. It is redrawn on every change, so the chest count, the username and the account
+// line follow the data.
+class MoreScreen : public View {
 public:
-    MoreScreen() : PlainScreen("tab.more", false) {}
     bool IsTabRoot() const override { return true; }
+    void Build(Platform::Object* body) override;
+
+    // The rewards row's subtitle: how many days hold an unopened chest; none without one.
+    static std::optional<std::string> ChestHint();
 };
 
 }  // namespace Tavrel::UI

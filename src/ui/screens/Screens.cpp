@@ -10,6 +10,7 @@
 #include "ui/Links.h"
 #include "ui/Shell.h"
 #include "ui/Timer.h"
+#include "ui/screens/AboutScreen.h"
 #include "ui/screens/AccountScreen.h"
 #include "ui/screens/FocusRunScreen.h"
 #include "ui/screens/FocusScreen.h"
@@ -50,9 +51,9 @@ const std::pair<std::string_view, std::unique_ptr<View> (*)()> kScreens[] = {
     {"StatsScreen", New<StatsScreen>},     {"MoreScreen", New<MoreScreen>},
     {"OnboardingScreen", New<OnboardingScreen>}, {"AccountScreen", New<AccountScreen>},
     {"GoalsScreen", New<GoalsScreen>},     {"TimerScreen", NewTimer},
-    {"RewardsScreen", New<RewardsScreen>}, {"RemindersScreen", New<RemindersScreen>},
-    {"JournalScreen", New<JournalScreen>}, {"LogScreen", New<LogScreen>},
-    {"SettingsScreen", New<SettingsScreen>},
+    {"RewardsScreen", New<RewardsScreen>}, {"AboutScreen", New<AboutScreen>},
+    {"RemindersScreen", New<RemindersScreen>}, {"JournalScreen", New<JournalScreen>},
+    {"LogScreen", New<LogScreen>}, {"SettingsScreen", New<SettingsScreen>},
 };
 
 }  // namespace
