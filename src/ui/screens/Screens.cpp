@@ -4,7 +4,8 @@
 #include <utility>
 
 #include "app/App.h"
-#include "ui/Links.h"
+#include "core/Clock.h"
+#include "ui/ScreenLink.h"
 #include "ui/Timer.h"
 #include "ui/screens/AccountScreen.h"
 #include "ui/screens/FocusRunScreen.h"
@@ -29,8 +30,11 @@ std::unique_ptr<View> New() {
     return std::make_unique<S>();
 }
 
-// The timer screen opens on the running task timer's task, for the app day.
-std::unique_ptr<View> NewTimer() { return std::make_unique<TimerScreen>(Timer::TaskId(), Links::AppToday()); }
+// The timer screen opens on the running task timer's task, for the app day (the system clock's
+// without a host).
+std::unique_ptr<View> NewTimer() {
+    return std::make_unique<TimerScreen>(Timer::TaskId(), App::I() ? App::Today() : Core::Clock().Today());
+}
 
 const std::pair<std::string_view, std::unique_ptr<View> (*)()> kScreens[] = {
     {"TodayScreen", New<TodayScreen>},     {"TasksScreen", New<TasksScreen>},
@@ -50,7 +54,7 @@ std::unique_ptr<View> Screens::Make(std::string_view name) {
 }
 
 void Screens::Install() {
-    Links::MakeScreen = Make;
+    ScreenLink::MakeScreen = Make;
     App::Timer.FocusEndAt = [] { return FocusRunScreen::EndAt; };
 }
 
