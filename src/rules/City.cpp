@@ -101,7 +101,10 @@ FocusStats City::Stats(Db& db, const Clock& clock) {
     std::int32_t week = Schedule::WeekStartOf(today, db.Settings().WeekStart());
     std::map<std::int32_t, std::int64_t> byDay;
 
-    for (const FocusV& f : Sessions(db)) {
+    // Every figure here is a count, a sum or a maximum, so the sessions need no sorting; the today
+    // screen asks for them on every redraw.
+    for (const DocPtr& doc : db.All(Kinds::Focus)) {
+        FocusV f(doc);
         if (f.Failed()) {
             ++s.Ruins;
             continue;

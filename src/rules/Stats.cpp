@@ -71,17 +71,36 @@ Rewards::Snapshot Stats::Snapshot(Db& db, const Clock& clock) {
     return s;
 }
 
-std::map<std::int32_t, std::int64_t> Stats::XpByDay(const Db& db) {
-    std::map<std::int32_t, std::int64_t> xp;
-    auto add = [&xp](std::int32_t day, std::int64_t v) {
-        if (v != 0 && Days::IsValid(day)) xp[day] += v;
-    };
+namespace {
+
+// The day and experience of every record that earns: done completions and the earning scored
+// records.
+template <class Add>
+void EachXp(const Db& db, Add add) {
     for (const CompletionIndex::Entry& c : db.Completions().Entries())
         if (c.Done()) add(c.Day, c.Xp);
     const ScoreIndex& scores = db.Scores();
     for (ScoreIndex::Kind kind : ScoreIndex::Earning)
         for (const ScoreIndex::Entry& e : scores.Of(kind))
             if (ScoreIndex::Earns(kind, e)) add(e.Day, e.Xp);
+}
+
+}  // namespace
+
+std::map<std::int32_t, std::int64_t> Stats::XpByDay(const Db& db) {
+    std::map<std::int32_t, std::int64_t> xp;
+    EachXp(db, [&xp](std::int32_t day, std::int64_t v) {
+        if (v != 0 && Days::IsValid(day)) xp[day] += v;
+    });
+    return xp;
+}
+
+std::int64_t Stats::XpOn(const Db& db, std::int32_t day) {
+    std::int64_t xp = 0;
+    if (!Days::IsValid(day)) return 0;
+    EachXp(db, [&xp, day](std::int32_t d, std::int64_t v) {
+        if (d == day) xp += v;
+    });
     return xp;
 }
 

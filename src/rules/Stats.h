@@ -39,6 +39,9 @@ public:
     static Rewards::Snapshot Snapshot(Db& db, const Clock& clock);
     // Experience by the day of each record's own day key.
     static std::map<std::int32_t, std::int64_t> XpByDay(const Db& db);
+    // The entry of XpByDay for one day (0 when absent), without building the whole map: the today
+    // screen asks for it on every redraw.
+    static std::int64_t XpOn(const Db& db, std::int32_t day);
     // jalali chooses the Persian calendar's months, else the Gregorian ones.
     static MonthCompare CompareMonths(const Db& db, const Clock& clock, bool jalali);
 };

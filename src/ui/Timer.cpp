@@ -4,9 +4,15 @@
 #include <optional>
 #include <utility>
 
+#include "app/App.h"
 #include "core/J.h"
 #include "core/Json.h"
+#include "loc/Loc.h"
+#include "platform/Prefs.h"
 #include "rules/Engine.h"
+#include "ui/Companion.h"
+#include "ui/Theme.h"
+#include "ui/Toast.h"
 
 namespace Tavrel::UI {
 
@@ -37,12 +43,38 @@ struct Timer::State {
     std::int64_t StartedAt = 0;
     std::int32_t PlannedMinutes = 0;
 
-    std::int64_t Now() const { return Host.Now ? Host.Now() : 0; }
-    Core::Engine* Engine() const { return Host.Engine ? Host.Engine() : nullptr; }
+    // Each service is the one given, else the running host's.
+    std::int64_t Now() const {
+        if (Host.Now) return Host.Now();
+        return App::I() ? App::Now() : 0;
+    }
+    Core::Engine* Engine() const {
+        if (Host.Engine) return Host.Engine();
+        return App::I() ? &App::Engine() : nullptr;
+    }
+    std::string Pref(std::string_view key) const {
+        if (Host.Pref) return Host.Pref(key);
+        return App::I() ? App::Prefs().Get(key) : std::string();
+    }
+    void SetPref(std::string_view key, std::string_view value) const {
+        // The preference file is rewritten on every change, which is its flush.
+        if (Host.SetPref) {
+            Host.SetPref(key, value);
+        } else if (App::I()) {
+            App::Prefs().Set(key, value);
+        }
+    }
+    void PlanSoon() const {
+        if (Host.PlanSoon) {
+            Host.PlanSoon(0.1);
+        } else if (App::I()) {
+            App::I()->PlanSoon(0.1f);
+        }
+    }
 
     void Load() {
         Loaded = true;
-        std::string text = Host.Pref ? Host.Pref(Timer::Key) : std::string();
+        std::string text = Pref(Timer::Key);
         MapPtr o = Json::ParseObject(text.empty() ? std::string_view("{}") : std::string_view(text));
         if (!o) {
             o = Json::NewMap();
@@ -104,6 +136,7 @@ void Timer::Start(const TaskV& task, std::int32_t day, std::int32_t minutes) {
     s.EndAt = now + std::int64_t{minutes} * MinuteMs;
     s.PausedLeft = 0;
     Save();
+    Companion::Say("timer_start");
 }
 
 void Timer::Pause() {
@@ -153,7 +186,9 @@ Timer::Reactions Timer::Finish() {
     if (!task || minutes <= 0) {
         return {};
     }
-    return engine->AddProgress(task, day, minutes, "app");
+    Reactions r = engine->AddProgress(task, day, minutes, "app");
+    Toast::Show(Loc::T("timer.logged", "n", minutes), "timer", Theme::Sky);
+    return r;
 }
 
 void Timer::Clear() {
@@ -176,12 +211,8 @@ void Timer::Save() {
     o->Set("pausedLeft", Json(s.PausedLeft));
     o->Set("startedAt", Json(s.StartedAt));
     o->Set("minutes", Json(std::int64_t{s.PlannedMinutes}));
-    if (s.Host.SetPref) {
-        s.Host.SetPref(Timer::Key, Json::Write(Json(o)));
-    }
-    if (s.Host.PlanSoon) {
-        s.Host.PlanSoon(0.1);
-    }
+    s.SetPref(Timer::Key, Json::Write(Json(o)));
+    s.PlanSoon();
 }
 
 }  // namespace Tavrel::UI

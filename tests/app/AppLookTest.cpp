@@ -62,8 +62,9 @@ TEST_F(AppLook, ASettingsChangeReappliesTheLookAtOnce) {
 TEST_F(AppLook, ASettingsChangeKeepsTheScreensAndRelookRebuildsThemAndReplansSoon) {
     Start();
     Until(3);
+    // Low on the screen, below everything the first screen (the wizard's welcome) draws.
     auto background = [&] {
-        Platform::Frame::Rgba p = d_->LastFrame().Pixel(210, 600);
+        Platform::Frame::Rgba p = d_->LastFrame().Pixel(210, 860);
         return std::array<int, 3>{p.R, p.G, p.B};
     };
     const std::array<int, 3> light{0xFF, 0xF8, 0xEC}, dark{0x16, 0x12, 0x26};

@@ -29,6 +29,11 @@ TEST(Stats, XpByDay) {
     std::map<std::int32_t, std::int64_t> want = {
         {SmallStore::D("2024-05-01"), 35}, {SmallStore::D("2024-05-02"), 50}, {SmallStore::D("2024-05-04"), 27}, {SmallStore::D("2024-05-05"), 30}};
     EXPECT_EQ(Stats::XpByDay(s.db), want);
+    // One day at a time: the same sums, and 0 for a day without experience.
+    const std::pair<const char*, std::int64_t> days[] = {{"2024-05-01", 35}, {"2024-05-02", 50}, {"2024-05-03", 0},
+                                                         {"2024-05-04", 27}, {"2024-05-05", 30}, {"2024-05-06", 0}};
+    for (auto [day, xp] : days) EXPECT_EQ(Stats::XpOn(s.db, SmallStore::D(day)), xp) << day;
+    EXPECT_EQ(Stats::XpOn(s.db, Days::Invalid), 0);
 }
 
 namespace {

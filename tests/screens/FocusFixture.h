@@ -126,15 +126,6 @@ struct FocusTest : ScreenTest {
         d.Frames(2);
     }
 
-    // Frames until the condition holds (the service answers in real time between them).
-    bool Until(const std::function<bool()>& done) {
-        for (int i = 0; i < 3000; ++i) {
-            if (done()) return true;
-            d.Frames(1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return done();
-    }
     // The bodies of the live-focus requests the service got, as sent.
     std::vector<std::string> LiveBodies(const std::string& method = "POST") const {
         std::vector<std::string> out;

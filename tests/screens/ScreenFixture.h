@@ -2,13 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "app/App.h"
@@ -46,6 +49,18 @@
 
 namespace Tavrel::UI {
 
+// The desktop plugin answering the app's plugin calls, with its folders below root and the test's
+// clock.
+inline std::shared_ptr<Platform::DesktopPlugin> InstallPlugin(const std::string& root,
+                                                              std::function<std::int64_t()> now) {
+    Platform::DesktopPlugin::Options o;
+    o.DataFolder = root + "/plugin";
+    o.TempFolder = root + "/tmp";
+    o.Now = std::move(now);
+    std::filesystem::create_directories(o.DataFolder);
+    return Platform::DesktopPlugin::Install(std::string(Native::Class), std::move(o));
+}
+
 // The real app booted over a temporary data folder on manual time (frames of the driver, Unix
 // time of the test), with the desktop plugin answering prompts from a script, a shell on the host
 // object and the screen library installed. Records are seeded through the store and the engine.
@@ -53,7 +68,10 @@ struct ScreenTest : ::testing::Test {
     // 2026-03-10, a Tuesday, 10:00 UTC: the same app day in every zone the machine may have.
     static constexpr std::int64_t Start = 1773136800000;
 
-    Platform::Driver d{420, 900, 60};
+    // A screen taller than a phone's shows a long screen whole.
+    explicit ScreenTest(int height = 900) : d(420, height, 60) {}
+
+    Platform::Driver d;
     std::int64_t now = Start;
     std::string root;
     std::shared_ptr<Platform::DesktopPlugin> plugin;
@@ -78,12 +96,7 @@ struct ScreenTest : ::testing::Test {
         ScreenLink::Reset();
         char pattern[] = "/tmp/tavrel-screens-XXXXXX";
         root = mkdtemp(pattern);
-        Platform::DesktopPlugin::Options o;
-        o.DataFolder = root + "/plugin";
-        o.TempFolder = root + "/tmp";
-        o.Now = [this] { return now; };
-        std::filesystem::create_directories(o.DataFolder);
-        plugin = Platform::DesktopPlugin::Install(std::string(Native::Class), std::move(o));
+        plugin = InstallPlugin(root, [this] { return now; });
         saved_ = Platform::Log::SetSink([this](Platform::Log::Level, std::string_view m) { logged.emplace_back(m); });
 
         App::Options options;
@@ -279,6 +292,16 @@ struct ScreenTest : ::testing::Test {
         bool hit = d.TapText(text);
         d.Frames(2);
         return hit;
+    }
+    // Frames until the condition holds (a loopback service answers in real time between them);
+    // false when it did not within a few seconds.
+    bool Until(const std::function<bool()>& done) {
+        for (int i = 0; i < 3000; ++i) {
+            if (done()) return true;
+            d.Frames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return done();
     }
     // Answers the next text prompt and lets the host's poll deliver it.
     void Answer(std::optional<std::string> text) {

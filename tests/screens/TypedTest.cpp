@@ -50,5 +50,30 @@ TEST(TypedTest, TrimToALengthCountsUtf16UnitsAndKeepsCharactersWhole) {
     for (const Case& c : cases) EXPECT_EQ(Typed::Trim(c.In, c.Max), c.Out) << c.Name;
 }
 
+TEST(TypedTest, KeyIgnoresLatinCaseAndTheEnds) {
+    const TrimCase cases[] = {
+        {"latin capitals", "  Read BOOKS\u00A0", "read books"},
+        {"persian unchanged", " \u06A9\u062A\u0627\u0628 ", "\u06A9\u062A\u0627\u0628"},
+        {"full-width letters are not folded", "\uFF32", "\uFF32"},
+        {"blank", " \u3000", ""},
+    };
+    for (const TrimCase& c : cases) EXPECT_EQ(Typed::Key(c.In), c.Out) << c.Name;
+}
+
+TEST(TypedTest, LimitKeepsTheTextAsTypedAndCutsItInUtf16Units) {
+    const struct {
+        const char* Name;
+        std::string In;
+        std::size_t Max;
+        std::string Out;
+    } cases[] = {
+        {"spaces and lines are kept", " a\nb ", 10, " a\nb "},
+        {"cut without trimming", " abc ", 3, " ab"},
+        {"Persian letters count one each", "\u06A9\u062A\u0627\u0628", 2, "\u06A9\u062A"},
+        {"half an emoji is dropped", "ab\U0001F600c", 3, "ab"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Typed::Limit(c.In, c.Max), c.Out) << c.Name;
+}
+
 }  // namespace
 }  // namespace Tavrel::UI

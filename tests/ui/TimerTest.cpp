@@ -9,8 +9,17 @@
 #include "core/CompletionV.h"
 #include "core/Ids.h"
 #include "core/Kinds.h"
+#include "loc/Loc.h"
 #include "platform/Prefs.h"
 #include "rules/Engine.h"
+#include "UiFixture.h"
+#include "platform/Driver.h"
+#include "platform/Image.h"
+#include "platform/Label.h"
+#include "platform/Scene.h"
+#include "ui/Art.h"
+#include "ui/Shell.h"
+#include "ui/Theme.h"
 #include "ui/Timer.h"
 
 namespace Tavrel::UI {
@@ -32,6 +41,7 @@ protected:
     std::string folder;
     std::unique_ptr<Platform::Prefs> prefs;
     int replans = 0;
+    Platform::Driver d{420, 900, 60};
     TaskV task = Task("t_read", R"({"title": "Read", "type": "timer", "target": 30})");
 
     void SetUp() override {
@@ -39,10 +49,16 @@ protected:
         std::string pattern = (std::filesystem::temp_directory_path() / "tavrel-timer-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         folder = pattern;
+        Loc::Lang = "en";
+        UiTest::Stage();
+        Shell::Create(d.Scene().Create("Tavrel"));
         Restart();
     }
     void TearDown() override {
         Timer::Use({});
+        if (Shell::I) Shell::I->Owner().Destroy();
+        d.Frames(1);
+        Loc::Lang = "fa";
         std::filesystem::remove_all(folder);
     }
 
@@ -55,6 +71,23 @@ protected:
                     .Engine = [this] { return &engine; }});
     }
     std::string Stored() const { return prefs->Get(Timer::Key); }
+    // The toasts on the shell's effects layer: text, then icon and colour.
+    static std::vector<std::string> Toasts() {
+        std::vector<std::string> out;
+        Platform::Object* fx = Shell::I->FxLayer;
+        for (int i = 0; i < fx->ChildCount(); ++i) {
+            Platform::Object* t = fx->Child(i);
+            if (t->Destroyed() || t->Name() != "Toast") continue;
+            std::string text, icon = " | ?";
+            for (int j = 0; j < t->ChildCount(); ++j) {
+                if (auto* l = t->Child(j)->Get<Platform::Label>()) text = l->Value;
+                if (auto* img = t->Child(j)->Get<Platform::Image>(); img && img->Sprite == Art::Icon("timer"))
+                    icon = std::string(" | timer") + (img->Color == Theme::Sky ? " | sky" : " | ?");
+            }
+            out.push_back(text + icon);
+        }
+        return out;
+    }
     // The minutes in progress (or done) on the task that day, 0 without a completion.
     std::int32_t Logged(std::int32_t day = Day0) const { return LoggedOn(task, day); }
     std::int32_t LoggedOn(const TaskV& t, std::int32_t day = Day0) const {
@@ -99,6 +132,13 @@ TEST_F(TimerTest, FinishLogsTheElapsedMinutesRoundedHalfToEven) {
     }
 }
 
+TEST_F(TimerTest, LoggedMinutesAreToldInAToast) {
+    Timer::Start(task, Day0, 25);
+    now += 12 * Min;
+    Timer::Finish();
+    EXPECT_EQ(Toasts(), std::vector<std::string>{"12 minutes logged | timer | sky"});
+}
+
 TEST_F(TimerTest, AShortRunLogsNothingAndStillClears) {
     struct Case {
         const char* name;
@@ -112,6 +152,7 @@ TEST_F(TimerTest, AShortRunLogsNothingAndStillClears) {
         EXPECT_EQ(Logged(), 0) << c.name;
         EXPECT_FALSE(Timer::Active()) << c.name;
     }
+    EXPECT_TRUE(Toasts().empty());
 }
 
 TEST_F(TimerTest, PausedTimeNeverCountsAndResumeSetsANewEnd) {
@@ -184,6 +225,7 @@ TEST_F(TimerTest, FinishForADeletedTaskLogsNothingAndClears) {
     EXPECT_TRUE(Timer::Finish().empty());
     EXPECT_EQ(Logged(), 0);
     EXPECT_FALSE(Timer::Active());
+    EXPECT_TRUE(Toasts().empty());
 }
 
 TEST_F(TimerTest, FinishOnAnIdleTimerChangesNothing) {
@@ -244,7 +286,8 @@ TEST_F(TimerTest, AStoredTimerThatIsNotReadableIsIdle) {
         {"empty object", "{}"},
         {"garbage", "not json {"},
         {"a list", R"([1, 2])"},
-        {"unreadable values", R"({"taskId": null, "title": null, "day": "x", "endAt": "soon", "pausedLeft": {}, "minutes": []})"},
+        {"unreadable values",
+         R"({"taskId": null, "title": null, "day": "x", "endAt": "soon", "pausedLeft": {}, "minutes": []})"},
     };
     for (const Case& c : cases) {
         prefs->Set(Timer::Key, c.text);

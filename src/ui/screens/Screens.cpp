@@ -1,21 +1,29 @@
 #include "ui/screens/Screens.h"
 
 #include <functional>
+#include <optional>
 #include <utility>
 
 #include "app/App.h"
 #include "core/Clock.h"
+#include "core/Db.h"
+#include "core/TaskV.h"
 #include "ui/ScreenLink.h"
+#include "ui/Shell.h"
 #include "ui/Timer.h"
 #include "ui/screens/AccountScreen.h"
 #include "ui/screens/FocusRunScreen.h"
 #include "ui/screens/FocusScreen.h"
 #include "ui/screens/GoalsScreen.h"
+#include "ui/screens/JournalScreen.h"
+#include "ui/screens/LogScreen.h"
 #include "ui/screens/MoreScreen.h"
 #include "ui/screens/OnboardingScreen.h"
 #include "ui/screens/RemindersScreen.h"
 #include "ui/screens/RewardsScreen.h"
+#include "ui/screens/SettingsScreen.h"
 #include "ui/screens/StatsScreen.h"
+#include "ui/screens/TaskActions.h"
 #include "ui/screens/TasksScreen.h"
 #include "ui/screens/TimerScreen.h"
 #include "ui/screens/TodayScreen.h"
@@ -30,10 +38,11 @@ std::unique_ptr<View> New() {
     return std::make_unique<S>();
 }
 
-// The timer screen opens on the running task timer's task, for the app day (the system clock's
-// without a host).
+// The timer screen opens on the running task timer's task (none when it is gone), for the app
+// day (the system clock's without a host).
 std::unique_ptr<View> NewTimer() {
-    return std::make_unique<TimerScreen>(Timer::TaskId(), App::I() ? App::Today() : Core::Clock().Today());
+    if (!App::I()) return std::make_unique<TimerScreen>(std::nullopt, Core::Clock().Today());
+    return std::make_unique<TimerScreen>(App::Db().Task(Timer::TaskId()), App::Today());
 }
 
 const std::pair<std::string_view, std::unique_ptr<View> (*)()> kScreens[] = {
@@ -43,6 +52,8 @@ const std::pair<std::string_view, std::unique_ptr<View> (*)()> kScreens[] = {
     {"OnboardingScreen", New<OnboardingScreen>}, {"AccountScreen", New<AccountScreen>},
     {"GoalsScreen", New<GoalsScreen>},     {"TimerScreen", NewTimer},
     {"RewardsScreen", New<RewardsScreen>}, {"RemindersScreen", New<RemindersScreen>},
+    {"JournalScreen", New<JournalScreen>}, {"LogScreen", New<LogScreen>},
+    {"SettingsScreen", New<SettingsScreen>},
 };
 
 }  // namespace
@@ -55,6 +66,20 @@ std::unique_ptr<View> Screens::Make(std::string_view name) {
 
 void Screens::Install() {
     ScreenLink::MakeScreen = Make;
+    ScreenLink::OpenTask = TaskActions::Open;
+    App::Timer.Running = [] { return Timer::Running(); };
+    App::Timer.EndAt = [] { return Timer::EndAt(); };
+    App::Timer.Title = [] { return Timer::Title(); };
+    App::Timer.TaskId = [] { return Timer::TaskId(); };
+    App::Timer.Left = [] { return Timer::Left(); };
+    App::Timer.Finish = [] { return Timer::Finish(); };
+    App::Timer.FinishOnScreen = [](const std::string& taskId) {
+        Shell* shell = Shell::I;
+        auto* screen = shell ? dynamic_cast<TimerScreen*>(shell->Top()) : nullptr;
+        if (!screen || screen->TaskId() != taskId) return false;
+        screen->Finish();
+        return true;
+    };
     App::Timer.FocusEndAt = [] { return FocusRunScreen::EndAt; };
 }
 

@@ -1,25 +1,61 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
-#include "ui/screens/PlainScreen.h"
+#include "core/TaskV.h"
+#include "platform/Component.h"
+#include "platform/Handle.h"
+#include "platform/Image.h"
+#include "platform/Label.h"
+#include "ui/View.h"
 
 namespace Tavrel::UI {
 
-// The task timer screen for a task (none: the empty id) and a day; shows its title until built.
-class TimerScreen : public PlainScreen {
+// One timed task's countdown: choose the minutes and start the running task timer, then pause,
+// resume, add five minutes or finish it on a large ring. The countdown itself lives in Timer, so
+// leaving the screen keeps it running; data changes elsewhere never rebuild the screen, so the
+// ring keeps ticking.
+class TimerScreen : public View {
 public:
-    TimerScreen(std::string taskId, std::int32_t day)
-        : PlainScreen("timer.title", true), taskId_(std::move(taskId)), day_(day) {}
+    // Without a task the screen shows only an error.
+    TimerScreen(std::optional<Core::TaskV> task, std::int32_t day);
 
-    bool RedrawOnChange() const override { return false; }
-    const std::string& TaskId() const { return taskId_; }
+    // The task's id, or empty text without a task.
+    const std::string& TaskId() const;
     std::int32_t Day() const { return day_; }
 
+    bool RedrawOnChange() const override { return false; }
+    bool OnBack() override { return false; }
+    void Build(Platform::Object* body) override;
+
+    // Logs the timer's elapsed minutes, lets the mascot say so, presents the reactions and pops.
+    void Finish();
+
+    // "mm:ss" under an hour, else "h:mm:ss"; negative times show as zero.
+    static std::string Clock(std::int64_t ms);
+
 private:
-    std::string taskId_;
+    std::optional<Core::TaskV> task_;
     std::int32_t day_;
+    std::int32_t minutes_;
+};
+
+// Moves the ring of the timer screen four times a second while its timer runs, and finishes the
+// timer once when its time is up.
+class TimerTick : public Platform::Component {
+public:
+    Platform::Handle<Platform::Image> Ring;
+    Platform::Handle<Platform::Label> Label;
+    TimerScreen* Screen = nullptr;
+
+protected:
+    void Update() override;
+
+private:
+    double next_ = 0;
+    bool rang_ = false;
 };
 
 }  // namespace Tavrel::UI

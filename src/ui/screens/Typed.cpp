@@ -39,15 +39,23 @@ std::string Typed::Trim(std::string_view text) {
     return std::string(text.substr(begin, end - begin));
 }
 
-std::string Typed::Trim(std::string_view text, std::size_t max) {
-    std::string t = Trim(text);
+std::string Typed::Trim(std::string_view text, std::size_t max) { return Limit(Trim(text), max); }
+
+std::string Typed::Limit(std::string_view text, std::size_t max) {
     std::size_t units = 0, len = 0;
-    for (std::size_t i = 0; i < t.size(); i += len) {
-        std::size_t width = At(t, i, len) > 0xFFFF ? 2 : 1;  // a surrogate pair past the BMP
-        if (units + width > max) return t.substr(0, i);
+    for (std::size_t i = 0; i < text.size(); i += len) {
+        std::size_t width = At(text, i, len) > 0xFFFF ? 2 : 1;  // a surrogate pair past the BMP
+        if (units + width > max) return std::string(text.substr(0, i));
         units += width;
     }
-    return t;
+    return std::string(text);
+}
+
+std::string Typed::Key(std::string_view text) {
+    std::string k = Trim(text);
+    for (char& c : k)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return k;
 }
 
 }  // namespace Tavrel::UI

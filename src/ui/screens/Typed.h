@@ -15,6 +15,11 @@ public:
     static bool Blank(std::string_view text) { return Trim(text).empty(); }
     // Trimmed, then at most max UTF-16 units long, never cut inside a character.
     static std::string Trim(std::string_view text, std::size_t max);
+    // Trimmed, with Latin capitals made small: what two titles are compared by.
+    static std::string Key(std::string_view text);
+    // At most max UTF-16 units long (as the prompt counts), never cut inside a character; for text
+    // kept as typed, such as a note.
+    static std::string Limit(std::string_view text, std::size_t max);
 };
 
 }  // namespace Tavrel::UI
