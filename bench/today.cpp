@@ -21,8 +21,7 @@
 #include "platform/Scene.h"
 #include "rules/Engine.h"
 #include "ui/Fx.h"
-#include "ui/HostLink.h"
-#include "ui/Links.h"
+#include "ui/ScreenLink.h"
 #include "ui/Modal.h"
 #include "ui/Shell.h"
 #include "ui/Toast.h"
@@ -72,8 +71,7 @@ struct Today {
     ~Today() {
         if (Platform::Object* host = d.Scene().Find("Tavrel")) host->Destroy();
         d.Frames(1);
-        UI::Links::Reset();
-        UI::HostLink::Reset();
+        UI::ScreenLink::Reset();
     }
     // Whatever sheets, toasts and effects a tick left, gone before the next one, as they would
     // be a few seconds later.

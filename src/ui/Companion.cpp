@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "app/App.h"
 #include "app/AppAudio.h"
 #include "core/Clock.h"
 #include "core/Db.h"
@@ -10,12 +11,14 @@
 #include "core/SettingsV.h"
 #include "loc/Loc.h"
 #include "platform/Prefs.h"
+#include "platform/Scene.h"
+#include "platform/Time.h"
 #include "rules/Progress.h"
 #include "rules/SeededRandom.h"
 #include "ui/Art.h"
 #include "ui/CompanionView.h"
-#include "ui/HostLink.h"
 #include "ui/MiniBubble.h"
+#include "ui/Shell.h"
 
 namespace Tavrel::UI {
 
@@ -23,10 +26,10 @@ std::vector<Platform::Handle<CompanionView>> Companion::Views;
 std::shared_ptr<Core::Random> Companion::Rng = std::make_shared<Core::SeededRandom>();
 
 void Companion::Say(std::string_view lineId, bool force) {
-    if (lineId.empty() || !HostLink::HasShell()) return;
+    if (lineId.empty() || !Shell::I || !Shell::I->FxLayer) return;
     const Core::Line* line = Core::Lines::Get(lineId);
     if (!line) return;
-    double now = HostLink::Now();
+    double now = App::I() ? App::I()->Scene().Time().Now() : 0;
     if (!force && now - lastSaid_ < Gap && AppAudio::Speaking()) return;
     lastLine_ = line->Id;
     lastSaid_ = now;
@@ -44,14 +47,14 @@ void Companion::Say(std::string_view lineId, bool force) {
 }
 
 void Companion::Greet(bool firstOfSession) {
-    if (!HostLink::HasApp() || !HostLink::Prefs()) return;
-    std::string stored = HostLink::Prefs()->Get(LastSeenKey, "0");
+    if (!App::I()) return;
+    std::string stored = App::Prefs().Get(LastSeenKey, "0");
     std::int64_t last = 0;
     auto [end, ec] = std::from_chars(stored.data(), stored.data() + stored.size(), last);
     if (ec != std::errc() || end != stored.data() + stored.size()) last = 0;
-    std::int64_t now = HostLink::Clock()->NowMs();
-    HostLink::Prefs()->Set(LastSeenKey, std::to_string(now));
-    if (!HostLink::Db()->Settings().Onboarded()) return;
+    std::int64_t now = App::Clock().NowMs();
+    App::Prefs().Set(LastSeenKey, std::to_string(now));
+    if (!App::Db().Settings().Onboarded()) return;
     if (last <= 0) {
         Say(TimeOfDayLine());
         return;
@@ -60,10 +63,10 @@ void Companion::Greet(bool firstOfSession) {
     if (away > AwayMs || firstOfSession) Say(away > LongAwayMs ? "welcome_back" : TimeOfDayLine());
 }
 
-bool Companion::On() { return !HostLink::Db() || HostLink::Db()->Settings().Character(); }
+bool Companion::On() { return !App::I() || App::Db().Settings().Character(); }
 
 std::string Companion::TimeOfDayLine() {
-    int m = HostLink::Clock() ? HostLink::Clock()->MinuteOfDay(HostLink::Clock()->NowMs()) : 0;
+    int m = App::I() ? App::Clock().MinuteOfDay(App::Clock().NowMs()) : 0;
     double r = Rng->Double();
     if (m >= 300 && m < 660) return r < 0.34 ? "morning_1" : r < 0.67 ? "morning_2" : "morning_3";
     if (m >= 660 && m < 960) return r < 0.5 ? "afternoon_1" : "afternoon_2";
@@ -75,12 +78,12 @@ std::string Companion::TimeOfDayLine() {
 std::string Companion::TapLine() {
     bool open = false, allDone = false;
     int m = 0;
-    if (HostLink::Db() && HostLink::Clock()) {
-        Core::SettingsV settings = HostLink::Db()->Settings();
-        Core::DayStatus s = Core::Progress::Evaluate(*HostLink::Db(), HostLink::Clock()->Today(), settings);
+    if (App::I()) {
+        Core::SettingsV settings = App::Db().Settings();
+        Core::DayStatus s = Core::Progress::Evaluate(App::Db(), App::Clock().Today(), settings);
         open = !s.Open.empty();
         allDone = s.AllDone();
-        m = HostLink::Clock()->MinuteOfDay(HostLink::Clock()->NowMs());
+        m = App::Clock().MinuteOfDay(App::Clock().NowMs());
     }
     double r = Rng->Double();
     if (r < 0.45 && open && m > 840) return "nag_" + std::to_string(Rng->Int(1, 5));

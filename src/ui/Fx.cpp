@@ -10,8 +10,14 @@
 #include "rules/SeededRandom.h"
 #include "ui/Art.h"
 #include "ui/Companion.h"
+#include "ui/Confetti.h"
 #include "ui/Feedback.h"
-#include "ui/HostLink.h"
+#include "ui/FloatUp.h"
+#include "ui/Modal.h"
+#include "ui/Pop.h"
+#include "ui/Shell.h"
+#include "ui/Spin.h"
+#include "ui/Toast.h"
 #include "ui/Theme.h"
 #include "ui/UIX.h"
 
@@ -25,14 +31,6 @@ using Platform::Color;
 std::shared_ptr<Core::Random> Fx::Rng = std::make_shared<Core::SeededRandom>();
 
 namespace {
-
-void Toast(std::string_view text, std::string_view icon, Color color) {
-    if (HostLink::Toast) HostLink::Toast(text, icon, color);
-}
-
-void Confetti(int count) {
-    if (HostLink::Confetti) HostLink::Confetti(count);
-}
 
 void Sfx(std::string_view name) { Feedback::Sfx(name, Fx::Volume); }
 
@@ -68,28 +66,28 @@ void Present(const Reaction& r, Tally& s) {
     } else if (type == T::PhotoBonus) {
         s.Offer("done_photo");
     } else if (type == T::PhotoNeeded) {
-        Toast(Loc::T("task.photoRequired"), "camera", Theme::Warn);
+        Toast::Show(Loc::T("task.photoRequired"), "camera", Theme::Warn);
         s.Set("photo_need");
     } else if (type == T::Undo) {
         Sfx("sfx_undo");
-        Toast(Loc::T("fx.undo"), "undo-2", Theme::Muted);
+        Toast::Show(Loc::T("fx.undo"), "undo-2", Theme::Muted);
         if (!s.Line && Fx::Rng->Double() < 0.3) s.Line = "undo";
     } else if (type == T::Skip) {
-        Toast(Loc::T("fx.skipped"), "skip-forward", Theme::Muted);
+        Toast::Show(Loc::T("fx.skipped"), "skip-forward", Theme::Muted);
     } else if (type == T::Perfect) {
         s.Add(r);
         if (!s.Celebration) s.Celebration = r;
     } else if (type == T::PerfectLost) {
-        Toast(Loc::T("fx.perfectLost"), "info", Theme::Muted);
+        Toast::Show(Loc::T("fx.perfectLost"), "info", Theme::Muted);
     } else if (type == T::ChestReady) {
-        Toast(Loc::T("fx.chestReady"), "gift", Theme::Gold);
+        Toast::Show(Loc::T("fx.chestReady"), "gift", Theme::Gold);
         s.Offer("chest");
     } else if (type == T::Chest) {
         Sfx("sfx_chest");
         std::string text = Loc::T("rw.chestGot", "coins", r.Coins);
         if (r.Gem) text += " " + Loc::T("rw.chestGem");
-        Toast(text, "gift", Theme::Gold);
-        Confetti(40);
+        Toast::Show(text, "gift", Theme::Gold);
+        Confetti::Burst(40);
         s.Set("chest");
     } else if (type == T::Badge) {
         s.Xp += r.Xp;
@@ -101,47 +99,47 @@ void Present(const Reaction& r, Tally& s) {
     } else if (type == T::Urge) {
         Sfx("sfx_coin");
         // The texts hold the plus sign themselves.
-        Toast(r.Xp < 1 ? Loc::T("vessa.urgeCap") : Loc::T("vessa.urgeLogged", "xp", Loc::Xp(r.Xp)), "swords",
+        Toast::Show(r.Xp < 1 ? Loc::T("vessa.urgeCap") : Loc::T("vessa.urgeLogged", "xp", Loc::Xp(r.Xp)), "swords",
               Theme::Sky);
         s.Set("vessa_proud");
     } else if (type == T::Checkin) {
         Sfx("sfx_coin");
-        Toast(Loc::T("fx.checkin", "xp", Loc::Xp(r.Xp)), "smile", Theme::Gold);
+        Toast::Show(Loc::T("fx.checkin", "xp", Loc::Xp(r.Xp)), "smile", Theme::Gold);
     } else if (type == T::Redeem) {
         Sfx("sfx_chest");
-        Toast(Loc::T("fx.redeem", "name", r.Title), "gift", Theme::Accent);
-        Confetti(30);
+        Toast::Show(Loc::T("fx.redeem", "name", r.Title), "gift", Theme::Accent);
+        Confetti::Burst(30);
         s.Set("reward_redeem");
     } else if (type == T::CoinsLow) {
         Sfx("sfx_error");
-        Toast(Loc::T("rw.notEnough", "n", r.Coins), "coins", Theme::Warn);
+        Toast::Show(Loc::T("rw.notEnough", "n", r.Coins), "coins", Theme::Warn);
         s.Set("coins_low");
     } else if (type == T::GoalDone) {
         s.Add(r);
         if (!s.Celebration) s.Celebration = r;
     } else if (type == T::Milestone) {
         Sfx("sfx_coin");
-        Toast(Loc::T("fx.milestone", "title", r.Title), "flag", Theme::Ok);
+        Toast::Show(Loc::T("fx.milestone", "title", r.Title), "flag", Theme::Ok);
     } else if (type == T::VessaMilestone) {
-        Toast(r.Title.empty() ? Loc::T("fx.vessaMilestone", "n", r.Days)
+        Toast::Show(r.Title.empty() ? Loc::T("fx.vessaMilestone", "n", r.Days)
                               : Loc::T("fx.quitMilestone", "n", r.Days, "name", r.Title),
               "shield-check", Theme::Sky);
-        Confetti(50);
+        Confetti::Burst(50);
         s.Xp += r.Xp;
         s.Set("vessa_milestone");
     } else if (type == T::Streak) {
         Sfx("sfx_streak");
-        Toast(Loc::T("fx.streak", "n", r.Days), "flame", Theme::Gold);
+        Toast::Show(Loc::T("fx.streak", "n", r.Days), "flame", Theme::Gold);
         s.Set(r.Days > 29 ? "streak_30" : "streak_7");
     } else if (type == T::FocusDone) {
         Sfx("sfx_level");
-        Toast(Loc::T("fx.building", "name", Loc::T("bld." + r.Code), "n", r.Days), "building-2", Theme::Violet);
-        Confetti(60);
+        Toast::Show(Loc::T("fx.building", "name", Loc::T("bld." + r.Code), "n", r.Days), "building-2", Theme::Violet);
+        Confetti::Burst(60);
         s.Add(r);
         s.Set(Fx::Rng->Double() < 0.5 ? "focus_done" : "focus_done_2");
     } else if (type == T::FocusFailed) {
         Sfx("sfx_error");
-        Toast(Loc::T("fx.ruin"), "triangle-alert", Theme::Muted);
+        Toast::Show(Loc::T("fx.ruin"), "triangle-alert", Theme::Muted);
         s.Offer("focus_fail");
     }
 }
@@ -149,7 +147,7 @@ void Present(const Reaction& r, Tally& s) {
 }  // namespace
 
 void Fx::Show(const std::vector<Reaction>& reactions) {
-    if (reactions.empty() || !HostLink::HasShell()) return;
+    if (reactions.empty() || !Shell::I || !Shell::I->FxLayer) return;
     Tally s;
     for (const Reaction& r : reactions) Present(r, s);
 
@@ -157,7 +155,7 @@ void Fx::Show(const std::vector<Reaction>& reactions) {
         if (s.Crit) {
             Sfx("sfx_crit");
             Feedback::Haptic(60, 255);
-            Toast(Loc::T("fx.crit"), "zap", Theme::Gold);
+            Toast::Show(Loc::T("fx.crit"), "zap", Theme::Gold);
         } else {
             Sfx("sfx_done");
             Feedback::Haptic(25, 120);
@@ -184,8 +182,8 @@ void Fx::Show(const std::vector<Reaction>& reactions) {
 }
 
 void Fx::Float(std::string_view text) {
-    if (text.empty() || !HostLink::HasShell()) return;
-    Platform::Label* label = UIX::Label(HostLink::FxLayer(), text, 26, Theme::Gold, true, Platform::Align::MiddleCenter,
+    if (text.empty() || !Shell::I || !Shell::I->FxLayer) return;
+    Platform::Label* label = UIX::Label(Shell::I->FxLayer, text, 26, Theme::Gold, true, Platform::Align::MiddleCenter,
                                         false, "Float");
     label->OutlineWidth = 0.18f;
     label->OutlineColor = Theme::Brown;
@@ -194,7 +192,7 @@ void Fx::Float(std::string_view text) {
     rt.Pivot = {0.5f, 0.5f};
     rt.SizeDelta = {380, 50};
     rt.Position = {0, 40};
-    if (HostLink::FloatUp) HostLink::FloatUp(&label->Owner());
+    label->Owner().Add<FloatUp>();
 }
 
 namespace {
@@ -237,9 +235,12 @@ void Fx::Celebrate(const Reaction& r) {
     Sheet c = ContentOf(r);
     Sfx(c.Sound);
     Feedback::Haptic(80, 200);
-    Confetti(90);
-    if (HostLink::Sheet) {
-        HostLink::Sheet("", false, [c](Platform::Object* body, std::function<void()> close) {
+    Confetti::Burst(90);
+    Modal::Sheet(
+        "",
+        [c](Platform::VerticalLayout* layout, const ModalPtr& sheet) {
+            Platform::Object* body = &layout->Owner();
+            auto close = [sheet] { sheet->Close(); };
             auto* column = UIX::Column(body, 10, Platform::Padding{0, 0, 12, 4}, "Celebration");
             column->ChildAlignment = Platform::Align::UpperCenter;
             Platform::Object* stage = UIX::New("Stage", &column->Owner());
@@ -247,9 +248,9 @@ void Fx::Celebrate(const Reaction& r) {
             auto burstArt = Art::Fx("sunburst");
             Platform::Image* burst =
                 Centred(stage, burstArt ? burstArt : Art::Glow(), Theme::Soft(c.Colour, 0.55f), "Burst", 230);
-            if (HostLink::Spin) HostLink::Spin(&burst->Owner());
+            burst->Owner().Add<Spin>();
             Platform::Image* disc = Centred(stage, Art::Circle(), c.Colour, "Disc", 104);
-            if (HostLink::Pop) HostLink::Pop(&disc->Owner());
+            disc->Owner().Add<Pop>();
             Platform::Image* icon = Centred(&disc->Owner(), Art::Icon(c.Icon), Theme::On(c.Colour), "Icon", 56);
             icon->PreserveAspect = true;
             UIX::Label(&column->Owner(), c.Title, 24, Theme::Ink, true, Platform::Align::MiddleCenter, true, "Title");
@@ -258,8 +259,8 @@ void Fx::Celebrate(const Reaction& r) {
                            "Text");
             UIX::Space(&column->Owner(), 4);
             UIX::Button(&column->Owner(), Loc::T("fx.great"), [close] { close(); }, BtnStyle::Primary, "sparkles");
-        });
-    }
+        },
+        {}, false);
     Companion::Say(c.Line);
 }
 

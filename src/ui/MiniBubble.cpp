@@ -6,7 +6,8 @@
 #include "platform/Scene.h"
 #include "ui/Art.h"
 #include "ui/Companion.h"
-#include "ui/HostLink.h"
+#include "ui/Fade.h"
+#include "ui/Shell.h"
 #include "ui/Theme.h"
 #include "ui/UIX.h"
 
@@ -14,7 +15,7 @@ namespace Tavrel::UI {
 
 void MiniBubble::Show(const Core::Line& line, std::string_view words, double seconds) {
     Dismiss();
-    Platform::Object* layer = HostLink::FxLayer ? HostLink::FxLayer() : nullptr;
+    Platform::Object* layer = Shell::I ? Shell::I->FxLayer : nullptr;
     if (!layer) return;
     Platform::Image* panel = UIX::Rounded(layer, Theme::Card, 22, "MiniBubble");
     Platform::Object* o = &panel->Owner();
@@ -46,7 +47,7 @@ void MiniBubble::Show(const Core::Line& line, std::string_view words, double sec
     auto* bubble = o->Add<MiniBubble>();
     bubble->until_ = o->Scene().Time().Now() + seconds;
     current_ = Component::Ref(bubble);
-    if (HostLink::Fade) HostLink::Fade(o, static_cast<float>(seconds));
+    o->Add<Fade>()->Life = static_cast<float>(seconds);
     // The fade must not stop the tap that dismisses the bubble early.
     if (auto* group = o->Get<Platform::FadeGroup>()) group->BlocksTouches = true;
     UIX::Tap(o, [] { Dismiss(); }, false, false);

@@ -3,14 +3,15 @@
 #include <string>
 #include <vector>
 
+#include "app/App.h"
 #include "app/Native.h"
+#include "core/Clock.h"
 #include "core/Cal.h"
 #include "core/Days.h"
 #include "loc/Loc.h"
 #include "platform/Handle.h"
 #include "platform/Image.h"
 #include "platform/Label.h"
-#include "ui/Links.h"
 #include "ui/Modal.h"
 #include "ui/Theme.h"
 #include "ui/UIX.h"
@@ -21,6 +22,16 @@ using namespace Platform;
 using Core::Loc;
 
 namespace {
+
+// The app day (it begins at the settings' day-start hour) and the calendar day of now; the system
+// clock's without a host.
+std::int32_t AppToday() { return App::I() ? App::Today() : Core::Clock().Today(); }
+
+std::int32_t CalendarToday() {
+    if (App::I()) return App::Clock().CalendarDay(App::Now());
+    Core::Clock clock;
+    return clock.CalendarDay(clock.NowMs());
+}
 
 std::string TwoDigits(int v) {
     std::string s;
@@ -164,7 +175,7 @@ ModalPtr Modal::PickTime(std::string_view title, int minute, std::function<void(
 ModalPtr Modal::PickDate(std::string_view title, std::int32_t day, std::function<void(std::int32_t)> onPick,
                          bool allowNone, std::int32_t minDay, bool calendar) {
     auto s = std::make_shared<DateState>();
-    s->Today = calendar ? Links::CalendarDay() : Links::AppToday();
+    s->Today = calendar ? CalendarToday() : AppToday();
     s->Selected = Core::Days::IsValid(day) ? day : s->Today;
     s->MinDay = minDay;
     s->Jalali = Loc::Jalali();

@@ -8,6 +8,7 @@
 #include <system_error>
 #include <vector>
 
+#include "app/App.h"
 #include "app/Native.h"
 #include "app/Sync.h"
 #include "core/Clock.h"
@@ -20,7 +21,9 @@
 #include "platform/AtomicFile.h"
 #include "platform/Decoder.h"
 #include "rules/Engine.h"
-#include "ui/HostLink.h"
+#include "ui/Modal.h"
+#include "ui/Theme.h"
+#include "ui/Toast.h"
 #include "ui/Theme.h"
 #include "ui/UIX.h"
 
@@ -52,7 +55,7 @@ std::string PathOf(std::string_view photoId) {
         Core::Sink::Write(RefusedNote(photoId));
         return {};
     }
-    return HostLink::Sync() ? HostLink::Sync()->PhotoPath(photoId) : std::string();
+    return App::I() ? App::SyncService().PhotoPath(photoId) : std::string();
 }
 
 // The file's bytes when it is no bigger than the bound; a file that cannot be read throws.
@@ -166,17 +169,18 @@ bool InsideCache(const std::string& path) {
 }
 
 void Failed() {
-    if (HostLink::Toast) HostLink::Toast(Loc::T("ph.failed"), "image", Theme::Bad);
+    Toast::Show(Loc::T("ph.failed"), "image", Theme::Bad);
 }
 
 }  // namespace
 
 void Photos::Ask(const std::optional<Core::TaskV>& task, std::int32_t day, Done done, bool allowWithout,
                  std::function<void()> without) {
-    if (!HostLink::Sheet) return;
     std::string title = task ? task->Title() : Loc::T("task.addPhoto");
     bool required = task && task->Photo() == "required";
-    HostLink::Sheet(title, true, [=](Platform::Object* body, std::function<void()> close) {
+    Modal::Sheet(title, [=](Platform::VerticalLayout* layout, const ModalPtr& sheet) {
+        Platform::Object* body = &layout->Owner();
+        auto close = [sheet] { sheet->Close(); };
         UIX::Label(body, Loc::T(required ? "task.photoRequired" : "task.photoBonus"), 13.5f,
                    required ? Theme::Warn : Theme::Muted, required);
         // Closing may take the button and this action with it, so what the action needs is
@@ -207,7 +211,7 @@ void Photos::Get(bool camera, const std::optional<Core::TaskV>& task, std::int32
     Native::PickImage(camera, [=](std::optional<std::string> path, std::string error) {
         if (!path || path->empty()) {
             if (error == "editor") {
-                if (HostLink::Toast) HostLink::Toast("Editor: no camera", "image", Theme::Muted);
+                Toast::Show("Editor: no camera", "image", Theme::Muted);
             } else if (!error.empty() && error != "cancelled") {
                 Failed();
             }
@@ -232,7 +236,7 @@ void Photos::Get(bool camera, const std::optional<Core::TaskV>& task, std::int32
 
 std::optional<std::string> Photos::Record(const std::string& sourcePath, const std::optional<Core::TaskV>& task,
                                           std::int32_t day, std::string_view source) {
-    if (!HostLink::Engine() || !HostLink::Clock() || !HostLink::Sync()) return std::nullopt;
+    if (!App::I()) return std::nullopt;
     std::optional<std::string> bytes = ReadBounded(sourcePath, MaxBytes);
     if (!bytes) return std::nullopt;
     Image image = Decode(*bytes, MaxSide, true);
@@ -250,7 +254,7 @@ std::optional<std::string> Photos::Record(const std::string& sourcePath, const s
         throw std::runtime_error("cannot write the photo " + id + ": " + error);
 
     auto doc = std::make_shared<Core::Doc>("photo", id);
-    doc->Set("takenAt", Core::Json(HostLink::Clock()->NowMs()));
+    doc->Set("takenAt", Core::Json(App::Clock().NowMs()));
     doc->Set("day", Core::Json(Core::Days::Key(day)));
     doc->Set("w", Core::Json(std::int64_t{w}));
     doc->Set("h", Core::Json(std::int64_t{h}));
@@ -261,7 +265,7 @@ std::optional<std::string> Photos::Record(const std::string& sourcePath, const s
         doc->Set("completionId", Core::Json(Core::Ids::Completion(task->Id(), day)));
         doc->Set("caption", Core::Json(task->Title()));
     }
-    HostLink::Engine()->Save(doc, "photo.create");
+    App::Engine().Save(doc, "photo.create");
     return id;
 }
 
@@ -285,7 +289,7 @@ void Photos::Delete(std::string_view photoId) {
         std::error_code ec;
         fs::remove(path, ec);
     }
-    if (HostLink::Engine()) HostLink::Engine()->Remove("photo", photoId);
+    if (App::I()) App::Engine().Remove("photo", photoId);
 }
 
 Photos::Image Photos::Decode(std::string_view bytes, int maxSide, bool upright) {

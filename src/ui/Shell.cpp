@@ -2,8 +2,10 @@
 
 #include <exception>
 
+#include "app/App.h"
 #include "core/Days.h"
 #include "core/Db.h"
+#include "core/SettingsV.h"
 #include "core/TaskV.h"
 #include "loc/Loc.h"
 #include "platform/Canvas.h"
@@ -11,15 +13,10 @@
 #include "platform/Raycaster.h"
 #include "platform/Scene.h"
 #include "ui/Art.h"
-#include "ui/Confetti.h"
-#include "ui/Fade.h"
-#include "ui/FloatUp.h"
+#include "ui/Companion.h"
 #include "ui/Group.h"
-#include "ui/HostLink.h"
-#include "ui/Pop.h"
-#include "ui/Spin.h"
-#include "ui/Links.h"
 #include "ui/Modal.h"
+#include "ui/ScreenLink.h"
 #include "ui/Slide.h"
 #include "ui/Theme.h"
 #include "ui/Toast.h"
@@ -46,10 +43,13 @@ private:
 };
 
 std::unique_ptr<View> Make(std::string_view name, bool tabRoot = false) {
-    if (Links::MakeScreen)
-        if (auto screen = Links::MakeScreen(name)) return screen;
+    if (ScreenLink::MakeScreen)
+        if (auto screen = ScreenLink::MakeScreen(name)) return screen;
     return std::make_unique<Missing>(std::string(name), tabRoot);
 }
+
+// The guardian tab shows unless the settings turn it off; without a host it shows.
+bool VessaOn() { return !App::I() || App::Db().Settings().VessaEnabled(); }
 
 // A screen's failing build is logged and the screen keeps what it built.
 void BuildLogged(View& screen, Object* root, std::string_view where) {
@@ -70,10 +70,10 @@ Shell* Shell::Create(Object* parent) {
     auto* shell = o->Add<Shell>();
     I = shell;
     shell->BuildFrame();
-    Links::Subscribe([] {
-        if (I) I->OnChanged();
-    });
-    shell->LinkOverlays();
+    if (App::I())
+        App::AddChanged([] {
+            if (I) I->OnChanged();
+        });
     return shell;
 }
 
@@ -129,37 +129,9 @@ void Shell::Update() {
     if (BackPressed()) Back();
 }
 
-// The mascot, the reaction presenter and the photo service reach the overlays through the host
-// link, which knows nothing of the shell's own types.
-void Shell::LinkOverlays() {
-    HostLink::FxLayer = [] { return I ? I->FxLayer : nullptr; };
-    HostLink::Toast = [](std::string_view text, std::string_view icon, Color color) { Toast::Show(text, icon, color); };
-    HostLink::Confetti = [](int count) { UI::Confetti::Burst(count); };
-    HostLink::FloatUp = [](Object* o) { o->Add<UI::FloatUp>(); };
-    HostLink::Spin = [](Object* o) { o->Add<UI::Spin>(); };
-    HostLink::Pop = [](Object* o) { o->Add<UI::Pop>(); };
-    HostLink::Fade = [](Object* o, float life) { o->Add<UI::Fade>()->Life = life; };
-    HostLink::Sheet = [](std::string_view title, bool scroll, HostLink::Build build) {
-        Modal::Sheet(
-            title,
-            [build = std::move(build)](VerticalLayout* body, const ModalPtr& m) {
-                if (build) build(&body->Owner(), [m] { m->Close(); });
-            },
-            {}, scroll);
-    };
-}
-
 void Shell::OnDestroy() {
     if (I == this) {
         I = nullptr;
-        HostLink::FxLayer = nullptr;
-        HostLink::Toast = nullptr;
-        HostLink::Confetti = nullptr;
-        HostLink::FloatUp = nullptr;
-        HostLink::Spin = nullptr;
-        HostLink::Pop = nullptr;
-        HostLink::Fade = nullptr;
-        HostLink::Sheet = nullptr;
     }
     if (Canvas && !Canvas->Destroyed()) Canvas->Destroy();
 }
@@ -242,7 +214,7 @@ void Shell::Back() {
     }
     if (tab_ == "today" || (top && top->Name() == "OnboardingScreen")) {
         try {
-            if (Links::MoveTaskToBack) Links::MoveTaskToBack();
+            if (ScreenLink::MoveTaskToBack) ScreenLink::MoveTaskToBack();
         } catch (...) {  // the system may refuse; nothing to tell the user
         }
         return;
@@ -289,7 +261,7 @@ void Shell::DrawTabs() {
     bool rtl = UIX::Rtl();
     auto* row = Group<HorizontalLayout>(&bar->Owner(), {}, 0, Align::MiddleCenter, true, rtl);
     row->ExpandHeight = true;
-    bool vessa = Links::VessaEnabled();
+    bool vessa = VessaOn();
     for (std::size_t i = 0; i < TabIds.size(); ++i) {
         std::string_view id = TabIds[i];
         if (id == "vessa" && !vessa) continue;
@@ -322,7 +294,7 @@ void Shell::DrawTabs() {
 
 void Shell::ShowHome() {
     SwitchTab("today");
-    Links::GreetUser(true);
+    Companion::Greet(true);
 }
 
 void Shell::ShowOnboarding() {
@@ -346,22 +318,22 @@ void Shell::OpenFromNotification(std::string_view kind, std::string_view taskId,
         SwitchTab("more");
         Push(Make("GoalsScreen"), true);
     } else if (kind == "vessa") {
-        if (Links::VessaEnabled()) SwitchTab("vessa");
+        if (VessaOn()) SwitchTab("vessa");
     } else {
         SwitchTab("today");
-        Core::Db* db = Links::Store();
-        if (!db || !Links::OpenTask || taskId.empty()) return;
+        if (!App::I() || !ScreenLink::OpenTask || taskId.empty()) return;
+        Core::Db* db = &App::Db();
         std::int32_t d = Core::Days::Parse(day);
         if (!Core::Days::IsValid(d)) return;
         auto task = db->Task(taskId);
         if (!task || db->CompletionFor(taskId, d)) return;
-        Links::OpenTask(*task, d);
+        ScreenLink::OpenTask(*task, d);
     }
 }
 
 void Shell::AskPhotoLater(const Core::TaskV& task, std::int32_t day) {
     Toast::Show(Core::Loc::T("task.photoRequired") + std::string(Core::Loc::Sep()) + task.Title(), "sparkles");
-    if (Links::OpenTask) Links::OpenTask(task, day);
+    if (ScreenLink::OpenTask) ScreenLink::OpenTask(task, day);
 }
 
 void Shell::Opened(const std::shared_ptr<Modal>& modal) { modals_.push_back(modal); }

@@ -84,7 +84,6 @@ protected:
 
 private:
     void ShowTabsFor(const View& top);
-    void LinkOverlays();
 
     Platform::Object* tabs_ = nullptr;
     Platform::Image* bg_ = nullptr;

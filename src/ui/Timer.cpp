@@ -11,8 +11,8 @@
 #include "platform/Prefs.h"
 #include "rules/Engine.h"
 #include "ui/Companion.h"
-#include "ui/HostLink.h"
 #include "ui/Theme.h"
+#include "ui/Toast.h"
 
 namespace Tavrel::UI {
 
@@ -187,9 +187,7 @@ Timer::Reactions Timer::Finish() {
         return {};
     }
     Reactions r = engine->AddProgress(task, day, minutes, "app");
-    if (HostLink::Toast) {
-        HostLink::Toast(Loc::T("timer.logged", "n", minutes), "timer", Theme::Sky);
-    }
+    Toast::Show(Loc::T("timer.logged", "n", minutes), "timer", Theme::Sky);
     return r;
 }
 

@@ -35,7 +35,7 @@
 #include "service/LiveRoutes.h"
 #include "service/LocalService.h"
 #include "ui/Art.h"
-#include "ui/Links.h"
+#include "ui/ScreenLink.h"
 #include "ui/Shell.h"
 #include "ui/Theme.h"
 #include "ui/UIX.h"

@@ -40,8 +40,7 @@
 #include "rules/Engine.h"
 #include "ui/Art.h"
 #include "ui/Feedback.h"
-#include "ui/HostLink.h"
-#include "ui/Links.h"
+#include "ui/ScreenLink.h"
 #include "ui/Shell.h"
 #include "ui/Theme.h"
 #include "ui/Toast.h"
@@ -94,8 +93,7 @@ struct ScreenTest : ::testing::Test {
         Core::Sink::Clear();
         Platform::JavaBridge::Reset();
         Native::Reset();
-        HostLink::Reset();
-        Links::Reset();
+        ScreenLink::Reset();
         char pattern[] = "/tmp/tavrel-screens-XXXXXX";
         root = mkdtemp(pattern);
         plugin = InstallPlugin(root, [this] { return now; });
@@ -113,23 +111,13 @@ struct ScreenTest : ::testing::Test {
         };
         Screens::Install();
         shell = App::Screens();
-        if (!shell) {
-            // Until the host makes the shell itself, the fixture does, subscribing it to the host's
-            // change event in a way that is undone after the test.
-            Links::SubscribeChanged = [this](std::function<void()> handler) {
-                changed_ = App::AddChanged(std::move(handler));
-            };
-            shell = Shell::Create(&App::I()->Owner());
-        }
         d.Frames(2);  // the first frame has no frame time
     }
 
     void TearDown() override {
-        if (changed_) App::RemoveChanged(changed_);
         if (App* app = App::I()) app->Owner().Destroy();
         d.Frames(1);
-        HostLink::Reset();
-        Links::Reset();
+        ScreenLink::Reset();
         Platform::Log::SetSink(saved_);
         Native::Reset();
         Platform::JavaBridge::Reset();
@@ -328,7 +316,6 @@ struct ScreenTest : ::testing::Test {
     }
 
 private:
-    int changed_ = 0;
     Platform::Log::Sink saved_;
 };
 

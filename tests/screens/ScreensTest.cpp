@@ -9,7 +9,7 @@
 #include "platform/Label.h"
 #include "platform/Resources.h"
 #include "ui/Art.h"
-#include "ui/Links.h"
+#include "ui/ScreenLink.h"
 #include "ui/Shell.h"
 #include "ui/Theme.h"
 #include "ui/UIX.h"
@@ -35,7 +35,7 @@ struct ScreensTest : ::testing::Test {
             UIX::Forget();
         }
         if (!FontAsset::Default()) Fonts::Load(*res);
-        Links::Reset();
+        ScreenLink::Reset();
         Screens::Install();
         host = d.Scene().Create("Tavrel");
         shell = Shell::Create(host);
@@ -44,7 +44,7 @@ struct ScreensTest : ::testing::Test {
     void TearDown() override {
         host->Destroy();
         d.Frames(1);
-        Links::Reset();
+        ScreenLink::Reset();
         Core::Loc::Lang = "fa";
     }
     std::string Title() const { return shell->Top()->Root->Find("Header/Text")->Get<Label>()->Value; }

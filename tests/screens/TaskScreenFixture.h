@@ -30,7 +30,7 @@
 #include "rules/Engine.h"
 #include "ui/Art.h"
 #include "ui/Feedback.h"
-#include "ui/Links.h"
+#include "ui/ScreenLink.h"
 #include "ui/Shell.h"
 #include "ui/Theme.h"
 #include "ui/Timer.h"
@@ -85,11 +85,6 @@ struct TaskScreenTest : ::testing::Test {
                               .NowMs = [this] { return now; },
                               .Resources = UiTest::Staged(),
                               .Audio = nullptr});
-        // Whatever the host does not connect yet, the test does.
-        if (!Links::Db) Links::Db = [] { return &App::Db(); };
-        if (!Links::Today) Links::Today = [] { return App::Today(); };
-        if (!Links::SubscribeChanged)
-            Links::SubscribeChanged = [](std::function<void()> h) { App::AddChanged(std::move(h)); };
         shell = App::Screens();
         if (!shell) {
             Platform::Object* host = d.Scene().Find("Tavrel");
@@ -118,7 +113,7 @@ struct TaskScreenTest : ::testing::Test {
         if (App* app = App::I()) app->Save();
         if (Platform::Object* host = d.Scene().Find("Tavrel")) host->Destroy();
         d.Frames(1);
-        Links::Reset();
+        ScreenLink::Reset();
         Timer::Use({});
         Native::Reset();
         Platform::JavaBridge::Reset();

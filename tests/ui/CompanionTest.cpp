@@ -11,6 +11,7 @@
 #include "platform/Sprite.h"
 #include "ui/Art.h"
 #include "ui/CompanionView.h"
+#include "ui/Fade.h"
 
 namespace Tavrel::UI {
 namespace {
@@ -104,8 +105,9 @@ TEST_F(CompanionTest, UnknownLinesAndAMissingShellSayNothing) {
     Mascot();
     for (const char* id : {"", "done_8", "line.done_1"}) Companion::Say(id, true);
     EXPECT_EQ(Companion::LastLine(), "");
-    HostLink::FxLayer = nullptr;
+    Shell::I->FxLayer = nullptr;
     Companion::Say("done_1", true);
+    Shell::I->FxLayer = fx;
     EXPECT_EQ(Companion::LastLine(), "");
     EXPECT_EQ(Words(), "");
 }
@@ -141,8 +143,6 @@ TEST_F(CompanionTest, TheFirstLiveMascotSpeaksElseTheFloatingBubble) {
 // --- The floating bubble ---
 
 TEST_F(CompanionTest, TheFloatingBubbleIsAloneAndGoesOnATapOrAtItsEnd) {
-    std::vector<float> faded;
-    HostLink::Fade = [&](Object*, float life) { faded.push_back(life); };
     Companion::Say("done_1", true);
     d.Frames(1);
     MiniBubble* first = MiniBubble::Current();
@@ -152,7 +152,8 @@ TEST_F(CompanionTest, TheFloatingBubbleIsAloneAndGoesOnATapOrAtItsEnd) {
     EXPECT_FLOAT_EQ(r.Y, 14);
     EXPECT_FLOAT_EQ(r.W, 420 - 24);
     EXPECT_FLOAT_EQ(r.H, 106);
-    EXPECT_EQ(faded, (std::vector<float>{2.6f}));
+    ASSERT_NE(first->Owner().Get<Fade>(), nullptr);
+    EXPECT_FLOAT_EQ(first->Owner().Get<Fade>()->Life, 2.6f);
 
     auto bubbles = [&] {
         int n = 0;
@@ -233,10 +234,12 @@ TEST_F(CompanionTest, GreetsByTimeAway) {
         EXPECT_TRUE(rng->Finished()) << c.name;
         EXPECT_EQ(prefs->Get(Companion::LastSeenKey), std::to_string(now)) << c.name << ": the visit is recorded";
     }
-    HostLink::Use.Db = nullptr;  // no host: nothing at all, not even the record
     prefs->Set(Companion::LastSeenKey, "5");
+    Unhost();  // no host: nothing at all, not even the record
+    Companion::Reset();
     Companion::Greet(true);
-    EXPECT_EQ(prefs->Get(Companion::LastSeenKey), "5");
+    EXPECT_EQ(Companion::LastLine(), "");
+    EXPECT_EQ(Platform::Prefs(folder + "/data").Get(Companion::LastSeenKey), "5");
 }
 
 TEST_F(CompanionTest, TimeOfDayAtTheMinuteEdges) {
@@ -259,10 +262,10 @@ TEST_F(CompanionTest, TimeOfDayAtTheMinuteEdges) {
 }
 
 TEST_F(CompanionTest, TapLinesNagLateWithOpenTasksAndCheerWhenAllIsDone) {
-    db.Put(std::make_shared<Core::Doc>("task", "t_a", Core::Json::ParseObject(R"({"title":"A"})")), 2);
+    Db().Put(std::make_shared<Core::Doc>("task", "t_a", Core::Json::ParseObject(R"({"title":"A"})")), 2);
     std::int32_t today = 19875;
     auto done = [&] {
-        db.Put(std::make_shared<Core::Doc>("completion", Core::Ids::Completion("t_a", today),
+        Db().Put(std::make_shared<Core::Doc>("completion", Core::Ids::Completion("t_a", today),
                                            Core::Json::ParseObject(R"({"taskId":"t_a","day":"2024-06-01","status":"done"})")),
                3);
     };

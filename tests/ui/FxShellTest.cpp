@@ -9,7 +9,6 @@
 #include "loc/Loc.h"
 #include "ui/Companion.h"
 #include "ui/Fx.h"
-#include "ui/HostLink.h"
 #include "ui/MiniBubble.h"
 
 namespace Tavrel::UI {

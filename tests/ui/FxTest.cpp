@@ -8,6 +8,8 @@
 #include "core/Reaction.h"
 #include "loc/Loc.h"
 #include "ui/Art.h"
+#include "ui/Modal.h"
+#include "ui/Shell.h"
 
 namespace Tavrel::UI {
 namespace {
@@ -34,32 +36,24 @@ const Cue Done{"sfx_done", 0.8f, 0, 0}, Buzz{"", 0, 25, 120};
 Cue S(const char* name) { return {name, 0.8f, 0, 0}; }
 
 struct FxTest : HostTest {
-    struct Opened {
-        std::string title;
-        bool scroll;
-    };
-    std::vector<Opened> sheets;
-    Object* sheetHost = nullptr;
-
     void SetUp() override {
         HostTest::SetUp();
         Core::Loc::Lang = "en";
-        // The sheet stands in as a card over the bottom of the screen.
-        HostLink::Sheet = [this](std::string_view title, bool scroll, HostLink::Build build) {
-            sheets.push_back({std::string(title), scroll});
-            UIX::Clear(root);
-            UIX::Stretch(&UIX::Img(root, Art::White(), Theme::Bg, "Screen")->Owner());
-            UIX::Stretch(&UIX::Img(root, Art::White(), Theme::Scrim, "Scrim")->Owner());
-            auto* card = UIX::Card(root, 16, 10);
-            auto& rt = card->Owner().Rt();
-            rt.SetAnchors({0, 0}, {1, 0});
-            rt.Pivot = {0.5f, 0};
-            rt.SetOffsetMin({0, 0});
-            rt.SetOffsetMax({0, 520});
-            sheetHost = &card->Owner();
-            build(sheetHost, [this] { sheetHost->SetActive(false); });
-        };
         Feedback::Clear();
+    }
+    // The shell's open sheets, oldest first; and the body of the newest.
+    std::vector<ModalPtr> Sheets() {
+        std::vector<ModalPtr> open;
+        for (const ModalPtr& m : Shell::I->Modals())
+            if (!m->IsClosed()) open.push_back(m);
+        return open;
+    }
+    Object* SheetBody() {
+        auto open = Sheets();
+        return open.empty() ? nullptr : &open.back()->Body->Owner();
+    }
+    void CloseSheets() {
+        for (const ModalPtr& m : Sheets()) m->Close();
     }
     std::string Floated() {
         std::string text;
@@ -68,7 +62,8 @@ struct FxTest : HostTest {
         return text;
     }
     std::string SheetTitle() {
-        Object* t = sheetHost ? sheetHost->Find("Celebration/Title") : nullptr;
+        Object* body = SheetBody();
+        Object* t = body ? body->Find("Celebration/Title") : nullptr;
         return t ? t->Get<Platform::Label>()->Value : "";
     }
     std::vector<Cue> Cues() { return {Feedback::Asked().begin(), Feedback::Asked().end()}; }
@@ -91,17 +86,15 @@ void Present(FxTest& t, const Case& c) {
     t.Draws(c.draws);
     Companion::Reset();
     Feedback::Clear();
-    t.toasts.clear();
-    t.confetti.clear();
     UIX::Clear(t.fx);
     Fx::Show(c.list);
     EXPECT_EQ(t.Cues(), c.cues) << c.name;
-    EXPECT_EQ(t.toasts, c.toasts) << c.name;
-    EXPECT_EQ(t.confetti, c.confetti) << c.name;
+    EXPECT_EQ(t.Toasts(), c.toasts) << c.name;
+    EXPECT_EQ(t.Confetti(), c.confetti) << c.name;
     EXPECT_EQ(t.Floated(), c.floated) << c.name;
     EXPECT_EQ(Companion::LastLine(), c.line) << c.name;
     EXPECT_TRUE(t.rng->Finished()) << c.name << ": draws left over";
-    EXPECT_TRUE(t.sheets.empty()) << c.name;
+    EXPECT_TRUE(t.Sheets().empty()) << c.name;
 }
 
 TEST_F(FxTest, CompletionsSoundFloatAndMaySayALine) {
@@ -177,29 +170,31 @@ TEST_F(FxTest, EveryOtherTypeHasItsOwnPresentation) {
 TEST_F(FxTest, NothingWithoutAShellOrAList) {
     Fx::Show(std::vector<Reaction>{});
     Fx::Show(std::optional<std::vector<Reaction>>());
-    HostLink::FxLayer = nullptr;
+    Shell::I->FxLayer = nullptr;
     Fx::Show(std::vector<Reaction>{R("done").Xp(20), R("levelUp").Level(3)});
     Fx::Float("+5 XP");
+    Shell::I->FxLayer = fx;
     EXPECT_TRUE(Feedback::Asked().empty());
-    EXPECT_TRUE(sheets.empty());
+    EXPECT_TRUE(Sheets().empty());
     EXPECT_EQ(Companion::LastLine(), "");
 }
 
 TEST_F(FxTest, TheFloatSitsAboveTheMiddleAndRises) {
     Fx::Float("+20 XP");
     Fx::Float("");
-    d.Frames(1);
     ASSERT_EQ(fx->ChildCount(), 1);
     Object* f = fx->Child(0);
-    Platform::Rect r = At(*f);
-    EXPECT_FLOAT_EQ(r.W, 380);
-    EXPECT_FLOAT_EQ(r.H, 50);
-    EXPECT_FLOAT_EQ(r.X + r.W / 2, 210);
-    EXPECT_FLOAT_EQ(r.Y + r.H / 2, 450 - 40);
+    // Where it starts, before it rises: 380 x 50, centred 40 above the middle.
+    const Platform::RectTransform& rt = f->Rt();
+    EXPECT_FLOAT_EQ(rt.SizeDelta.X, 380);
+    EXPECT_FLOAT_EQ(rt.SizeDelta.Y, 50);
+    EXPECT_FLOAT_EQ(rt.Position.X, 0);
+    EXPECT_FLOAT_EQ(rt.Position.Y, 40);
+    d.Frames(1);
     auto* label = f->Get<Platform::Label>();
     EXPECT_FLOAT_EQ(label->OutlineWidth, 0.18f);
     EXPECT_FALSE(label->Wrap);
-    EXPECT_EQ(animated, (std::vector<std::string>{"FloatUp:Float"}));
+    EXPECT_EQ(Animated(fx), (std::vector<std::string>{"FloatUp:Float"}));
 }
 
 // --- The one celebration ---
@@ -243,16 +238,16 @@ TEST_F(FxTest, OneSheetByPriority) {
         Draws(c.draws);
         Companion::Reset();
         Feedback::Clear();
-        sheets.clear();
-        confetti.clear();
+        CloseSheets();
         UIX::Clear(fx);
         Fx::Show(c.list);
-        ASSERT_EQ(sheets.size(), 1u) << c.name;
-        EXPECT_EQ(sheets[0].title, "") << c.name;
-        EXPECT_FALSE(sheets[0].scroll) << c.name;
+        ASSERT_EQ(Sheets().size(), 1u) << c.name;
+        // No title row and no scrolling area: the grip's row and the body alone.
+        EXPECT_EQ(Sheets()[0]->Panel->ChildCount(), 2) << c.name;
+        EXPECT_EQ(Sheets()[0]->Panel->Find("Area"), nullptr) << c.name;
         EXPECT_EQ(SheetTitle(), c.title) << c.name;
         EXPECT_EQ(Cues(), c.cues) << c.name;
-        EXPECT_EQ(confetti, (std::vector<int>{90})) << c.name;
+        EXPECT_EQ(Confetti(), (std::vector<int>{90})) << c.name;
         EXPECT_EQ(Floated(), c.floated) << c.name;
         EXPECT_TRUE(rng->Finished()) << c.name;
     }
@@ -286,9 +281,10 @@ TEST_F(FxTest, TheSheetShowsItsContent) {
         {R("perfect").Xp(50), "Perfect day!", "Perfect day! +50 XP and a treasure chest", "star", Theme::Accent},
     };
     for (const Case& c : cases) {
-        animated.clear();
         Fx::Celebrate(c.r);
         d.Frames(2);
+        Object* sheetHost = SheetBody();
+        ASSERT_TRUE(sheetHost) << c.r.Type;
         EXPECT_EQ(SheetTitle(), c.title) << c.r.Type;
         Object* text = sheetHost->Find("Celebration/Text");
         ASSERT_TRUE(text) << c.r.Type;
@@ -301,9 +297,10 @@ TEST_F(FxTest, TheSheetShowsItsContent) {
         EXPECT_EQ(burst->Sprite, Art::Fx("sunburst"));
         ExpectColor(burst->Color, c.colour.WithAlpha(0.55f), c.r.Type);
         EXPECT_FLOAT_EQ(At(*sheetHost->Find("Celebration/Stage")).H, 150);
-        EXPECT_FLOAT_EQ(At(burst->Owner()).W, 230);
-        EXPECT_FLOAT_EQ(At(disc->Owner()).W, 104);
-        EXPECT_EQ(animated, (std::vector<std::string>{"Spin:Burst", "Pop:Disc"})) << c.r.Type;
+        // Set sizes: the animators turn and scale them while they run.
+        EXPECT_FLOAT_EQ(burst->Owner().Rt().SizeDelta.X, 230);
+        EXPECT_FLOAT_EQ(disc->Owner().Rt().SizeDelta.X, 104);
+        EXPECT_EQ(Animated(sheetHost), (std::vector<std::string>{"Spin:Burst", "Pop:Disc"})) << c.r.Type;
     }
     EXPECT_NE(Fx::BadgeIcon("streak_7"), "medal") << "a catalogue badge with an icon";
 }
@@ -311,8 +308,11 @@ TEST_F(FxTest, TheSheetShowsItsContent) {
 TEST_F(FxTest, TheGreatButtonClosesTheSheet) {
     Fx::Celebrate(R("levelUp").Level(2));
     d.Frames(2);
+    ASSERT_EQ(Sheets().size(), 1u);
+    ModalPtr sheet = Sheets()[0];
+    d.Seconds(1);  // risen
     ASSERT_TRUE(d.TapText(L("fx.great")));
-    EXPECT_FALSE(sheetHost->ActiveSelf());
+    EXPECT_TRUE(sheet->IsClosed());
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <optional>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -12,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "UiFixture.h"
+#include "app/App.h"
 #include "app/Native.h"
 #include "app/PrefsDevice.h"
 #include "app/Sync.h"
@@ -22,6 +26,7 @@
 #include "core/Sink.h"
 #include "core/Store.h"
 #include "platform/Decoder.h"
+#include "platform/Driver.h"
 #include "platform/DesktopPlugin.h"
 #include "platform/Frame.h"
 #include "platform/JavaBridge.h"
@@ -29,7 +34,7 @@
 #include "platform/Texture.h"
 #include "rules/Engine.h"
 #include "rules/SeededRandom.h"
-#include "ui/HostLink.h"
+#include "ui/Theme.h"
 #include "ui/Photos.h"
 
 namespace Tavrel::UI::PhotoTesting {
@@ -122,37 +127,22 @@ inline void WriteFile(const fs::path& p, const std::string& bytes) {
     out << bytes;
 }
 
-// The host's parts over a temporary data folder on a fixed UTC clock, linked for the photo service,
-// and the desktop plugin whose picked copies land in the photo cache.
+// The real host booted over a temporary data folder on a fixed time in UTC, its engine's log
+// kept, and the desktop plugin whose picked copies land in the photo cache.
 struct PhotoTest : ::testing::Test {
+    Platform::Driver d{420, 900, 60};
     fs::path root;
-    Core::Db db;
     std::int64_t now = kNow;
-    Core::Clock clock{std::make_shared<Core::FixedTimeZone>(0), 4, [this] { return now; }};
-    std::unique_ptr<Core::Store> store;
-    std::unique_ptr<Core::Engine> engine;
-    std::unique_ptr<Platform::Prefs> prefs;
-    std::unique_ptr<PrefsDevice> device;
-    std::unique_ptr<Sync> sync;
     std::shared_ptr<Platform::DesktopPlugin> plugin;
     std::vector<Core::LogEntry> logs;
     fs::path savedCache;
 
     void SetUp() override {
+        UiTest::Stage();
+        if (const char* tz = std::getenv("TZ")) savedTz_ = tz;
+        setenv("TZ", "UTC", 1);
         char pattern[] = "/tmp/tavrel-photos-XXXXXX";
         root = mkdtemp(pattern);
-        store = std::make_unique<Core::Store>(root / "store", db, [this] { return now; });
-        engine = std::make_unique<Core::Engine>(db, clock, std::make_shared<Core::SeededRandom>(7));
-        engine->OnLog = [this](const Core::LogEntry& e) { logs.push_back(e); };
-        prefs = std::make_unique<Platform::Prefs>((root / "prefs").string());
-        device = std::make_unique<PrefsDevice>(*prefs);
-        sync = std::make_unique<Sync>(*device, root / "token.key");
-        sync->Init(db, *store, *engine, clock);
-        HostLink::Reset();
-        HostLink::Use.Db = &db;
-        HostLink::Use.Engine = engine.get();
-        HostLink::Use.Clock = &clock;
-        HostLink::Use.Sync = sync.get();
         savedCache = Photos::Cache;
         Photos::Cache = root / "cache";
         Core::Sink::Clear();
@@ -165,13 +155,31 @@ struct PhotoTest : ::testing::Test {
         o.Now = [this] { return now; };
         fs::create_directories(o.DataFolder);
         plugin = Platform::DesktopPlugin::Install(std::string(Native::Class), o);
+
+        App::Options options;
+        options.DataFolder = root / "data";
+        options.NowMs = [this] { return now; };
+        App::Boot(d.Scene(), std::move(options));
+        auto log = App::Engine().OnLog;
+        App::Engine().OnLog = [this, log](const Core::LogEntry& e) {
+            logs.push_back(e);
+            if (log) log(e);
+        };
+        d.Frames(1);
     }
     void TearDown() override {
+        if (App* app = App::I()) app->Owner().Destroy();
+        d.Frames(1);
         Native::Reset();
         Platform::JavaBridge::Reset();
-        HostLink::Reset();
         Photos::Cache = savedCache;
         fs::remove_all(root);
+        if (savedTz_)
+            setenv("TZ", savedTz_->c_str(), 1);
+        else
+            unsetenv("TZ");
+        Core::Loc::Lang = "fa";
+        Theme::Apply(false);
     }
 
     fs::path Put(const std::string& name, const std::string& bytes) {
@@ -180,7 +188,10 @@ struct PhotoTest : ::testing::Test {
         WriteFile(p, bytes);
         return p;
     }
-    std::string PathOf(const std::string& id) { return sync->PhotoPath(id); }
+    std::string PathOf(const std::string& id) { return App::SyncService().PhotoPath(id); }
+
+private:
+    std::optional<std::string> savedTz_;
 };
 
 }  // namespace Tavrel::UI::PhotoTesting

@@ -6,11 +6,18 @@
 
 #include "PhotoFixture.h"
 #include "UiFixture.h"
+#include "app/App.h"
 #include "core/Json.h"
 #include "core/PhotoV.h"
 #include "core/Sink.h"
 #include "core/TaskV.h"
 #include "loc/Loc.h"
+#include "platform/Image.h"
+#include "platform/Label.h"
+#include "ui/Art.h"
+#include "ui/Modal.h"
+#include "ui/Shell.h"
+#include "ui/UIX.h"
 
 namespace Tavrel::UI::PhotoTesting {
 namespace {
@@ -171,7 +178,7 @@ TEST(PhotoShrink, AveragesWhatItCovers) {
 struct PhotoStore : PhotoTest {
     std::optional<Core::TaskV> Task() {
         auto doc = std::make_shared<Core::Doc>("task", "t_walk", Core::Json::ParseObject(R"({"title":"Walk"})"));
-        db.Put(doc, now);
+        App::Db().Put(doc, now);
         return Core::TaskV(doc);
     }
     std::shared_ptr<Texture> Stored(const std::string& id) {
@@ -221,7 +228,7 @@ TEST_F(PhotoStore, RecordsThePhotoDocument) {
     ASSERT_TRUE(id);
     EXPECT_TRUE(id->starts_with("ph_"));
     EXPECT_EQ(id->size(), 19u);
-    auto doc = db.Get("photo", *id);
+    auto doc = App::Db().Get("photo", *id);
     ASSERT_TRUE(doc);
     std::string bytes = std::to_string(ReadFile(PathOf(*id)).size());
     EXPECT_EQ(Core::Json::Write(Core::Json(doc->Data)),
@@ -229,10 +236,10 @@ TEST_F(PhotoStore, RecordsThePhotoDocument) {
                   R"(,"source":"camera","taskId":"t_walk","completionId":"c_t_walk_2024-06-01","caption":"Walk"})");
     ASSERT_EQ(logs.size(), 1u);
     EXPECT_EQ(logs[0].Type, "photo.create");
-    EXPECT_EQ(PathOf(*id), (store->PhotoDir() / (*id + ".jpg")).string());
+    EXPECT_EQ(PathOf(*id), (App::Store().PhotoDir() / (*id + ".jpg")).string());
 
     auto plain = Photos::Record(Put("in.jpg", Jpeg(40, 30)).string(), std::nullopt, kDay, "gallery");
-    EXPECT_EQ(Core::Json::Write(Core::Json(db.Get("photo", *plain)->Data)),
+    EXPECT_EQ(Core::Json::Write(Core::Json(App::Db().Get("photo", *plain)->Data)),
               R"({"takenAt":1717243200000,"day":"2024-06-01","w":40,"h":30,"bytes":)" +
                   std::to_string(ReadFile(PathOf(*plain)).size()) + R"(,"source":"gallery"})");
 }
@@ -255,8 +262,8 @@ TEST_F(PhotoStore, RefusesWhatItCannotOrMayNotDecode) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(Photos::Record(Put("bad", c.bytes).string(), std::nullopt, kDay, "gallery"), std::nullopt) << c.name;
-    EXPECT_EQ(db.All("photo").begin(), db.All("photo").end());
-    EXPECT_TRUE(fs::is_empty(store->PhotoDir()));
+    EXPECT_EQ(App::Db().All("photo").begin(), App::Db().All("photo").end());
+    EXPECT_TRUE(fs::is_empty(App::Store().PhotoDir()));
     EXPECT_THROW(Photos::Record((root / "absent.jpg").string(), std::nullopt, kDay, "gallery"), std::exception);
 }
 
@@ -281,7 +288,7 @@ TEST_F(PhotoStore, LoadsAtTheAskedSize) {
 
 TEST_F(PhotoStore, IdsThatCouldNameAnyOtherFileTouchNoPath) {
     WriteFile(root / "secret.jpg", Jpeg(8, 8));
-    fs::create_directories(store->PhotoDir());
+    fs::create_directories(App::Store().PhotoDir());
     for (std::string id : std::vector<std::string>{"../../secret", "/etc/passwd", "ph_a/../../b", "", std::string("ph_\0x", 5)}) {
         Core::Sink::Clear();
         EXPECT_EQ(Photos::Load(id), nullptr) << id;
@@ -296,14 +303,14 @@ TEST_F(PhotoStore, DeleteRemovesTheFileThenTheDocument) {
     ASSERT_TRUE(id);
     Photos::Delete(*id);
     EXPECT_FALSE(fs::exists(PathOf(*id)));
-    ASSERT_TRUE(db.Get("photo", *id));
-    EXPECT_TRUE(db.Get("photo", *id)->Deleted);
+    ASSERT_TRUE(App::Db().Get("photo", *id));
+    EXPECT_TRUE(App::Db().Get("photo", *id)->Deleted);
     EXPECT_EQ(logs.back().Type, "photo.delete");
 
     // Recorded on another device: no file here, the document still goes.
-    db.Put(std::make_shared<Core::Doc>("photo", "ph_elsewhere"), now);
+    App::Db().Put(std::make_shared<Core::Doc>("photo", "ph_elsewhere"), now);
     Photos::Delete("ph_elsewhere");
-    EXPECT_TRUE(db.Get("photo", "ph_elsewhere")->Deleted);
+    EXPECT_TRUE(App::Db().Get("photo", "ph_elsewhere")->Deleted);
 }
 
 // --- Picking through the plugin ---
@@ -324,7 +331,7 @@ TEST_F(PhotoStore, PickRecordsAndDeletesOnlyTheCopyInTheCache) {
     Native::Poll();
     ASSERT_EQ(pick.calls, 1);
     ASSERT_TRUE(pick.id);
-    EXPECT_EQ(Core::PhotoV(db.Get("photo", *pick.id)).Source(), "gallery");
+    EXPECT_EQ(Core::PhotoV(App::Db().Get("photo", *pick.id)).Source(), "gallery");
     EXPECT_TRUE(fs::exists(mine)) << "the user's own picture stays";
     EXPECT_TRUE(fs::is_empty(Photos::Cache)) << "the plugin's copy is gone";
 
@@ -335,14 +342,26 @@ TEST_F(PhotoStore, PickRecordsAndDeletesOnlyTheCopyInTheCache) {
     Photos::Get(true, std::nullopt, kDay, [&](std::optional<std::string> id) { pick.id = id; });
     Native::Poll();
     ASSERT_TRUE(pick.id);
-    EXPECT_EQ(Core::PhotoV(db.Get("photo", *pick.id)).Source(), "camera");
+    EXPECT_EQ(Core::PhotoV(App::Db().Get("photo", *pick.id)).Source(), "camera");
     EXPECT_FALSE(fs::is_empty(root / "cache"));
 }
 
 TEST_F(PhotoStore, PickFailuresToastAndAnswerNone) {
-    std::vector<std::string> toasts;
-    HostLink::Toast = [&](std::string_view text, std::string_view icon, Platform::Color) {
-        toasts.push_back(std::string(text) + "|" + std::string(icon));
+    // The toasts on the shell's effects layer, as text|icon.
+    auto toasts = [] {
+        std::vector<std::string> out;
+        Object* fx = Shell::I->FxLayer;
+        for (int i = 0; i < fx->ChildCount(); ++i) {
+            Object* t = fx->Child(i);
+            if (t->Destroyed() || t->Name() != "Toast") continue;
+            std::string text, icon = "?";
+            for (int j = 0; j < t->ChildCount(); ++j) {
+                if (auto* l = t->Child(j)->Get<Platform::Label>()) text = l->Value;
+                if (auto* img = t->Child(j)->Get<Platform::Image>(); img && img->Sprite == Art::Icon("image")) icon = "image";
+            }
+            out.push_back(text + "|" + icon);
+        }
+        return out;
     };
     Core::Loc::Lang = "en";
     std::string failed = Core::Loc::T("ph.failed") + "|image";
@@ -356,7 +375,7 @@ TEST_F(PhotoStore, PickFailuresToastAndAnswerNone) {
         {"not a picture", Put("notes.jpg", "plain text").string(), {failed}},
     };
     for (const Case& c : cases) {
-        toasts.clear();
+        UIX::Clear(Shell::I->FxLayer);
         plugin->ScriptImage(c.scripted);
         Pick pick;
         Photos::Get(false, std::nullopt, kDay, [&](std::optional<std::string> id) {
@@ -366,7 +385,7 @@ TEST_F(PhotoStore, PickFailuresToastAndAnswerNone) {
         Native::Poll();
         EXPECT_EQ(pick.calls, 1) << c.name;
         EXPECT_EQ(pick.id, std::nullopt) << c.name;
-        EXPECT_EQ(toasts, c.want) << c.name;
+        EXPECT_EQ(toasts(), c.want) << c.name;
     }
     EXPECT_TRUE(fs::is_empty(Photos::Cache)) << "a copy that did not decode is removed too";
     Core::Loc::Lang = "fa";
@@ -378,36 +397,49 @@ TEST_F(PhotoStore, PickFailuresToastAndAnswerNone) {
 namespace Tavrel::UI::PhotoTesting {
 namespace {
 
-// The photo sheet, built into a plain element standing in for the sheet's body.
+// The photo sheet on a shell of its own.
 struct PhotoSheet : UiTest {
-    std::string title;
-    bool scroll = false;
-    std::function<void()> closed;
-    int closes = 0;
+    Shell* shell = nullptr;
 
     void SetUp() override {
         UiTest::SetUp();
-        HostLink::Reset();
-        HostLink::Sheet = [this](std::string_view t, bool s, HostLink::Build build) {
-            title = std::string(t);
-            scroll = s;
-            build(root, [this] { ++closes; });
-        };
+        shell = Shell::Create(d.Scene().Create("Tavrel"));
     }
     void TearDown() override {
-        HostLink::Reset();
+        if (Shell::I) Shell::I->Owner().Destroy();
+        d.Frames(1);
         UiTest::TearDown();
     }
-    // Every label under the root, depth first.
+    // The newest sheet, kept once it closes.
+    ModalPtr Sheet() {
+        if (Shell::I && !Shell::I->Modals().empty()) last_ = Shell::I->Modals().back();
+        return last_;
+    }
+    // The title row follows the grip's.
+    std::string Title() {
+        ModalPtr m = Sheet();
+        if (!m || m->Panel->ChildCount() < 3) return "";
+        Object* head = m->Panel->Child(1);
+        for (int i = 0; i < head->ChildCount(); ++i)
+            if (auto* l = head->Child(i)->Get<Platform::Label>()) return l->Value;
+        return "";
+    }
+    bool Scrolls() { return Sheet() && Sheet()->Panel->Find("Area") != nullptr; }
+    // Every label in the sheet's body, depth first.
     std::vector<Platform::Label*> Labels() {
         std::vector<Platform::Label*> out;
         std::function<void(Object*)> walk = [&](Object* o) {
             if (auto* l = o->Get<Platform::Label>()) out.push_back(l);
             for (int i = 0; i < o->ChildCount(); ++i) walk(o->Child(i));
         };
-        walk(root);
+        if (ModalPtr m = Sheet()) walk(&m->Body->Owner());
         return out;
     }
+
+private:
+    ModalPtr last_;
+
+public:
     std::vector<std::string> Texts() {
         std::vector<std::string> out;
         for (auto* l : Labels()) out.push_back(l->Value);
@@ -417,8 +449,8 @@ struct PhotoSheet : UiTest {
 
 TEST_F(PhotoSheet, WithoutATaskAsksForABonusPhoto) {
     Photos::Ask(std::nullopt, kDay, nullptr);
-    EXPECT_EQ(title, Core::Loc::T("task.addPhoto"));
-    EXPECT_TRUE(scroll);
+    EXPECT_EQ(Title(), Core::Loc::T("task.addPhoto"));
+    EXPECT_TRUE(Scrolls());
     auto* note = Labels().front();
     EXPECT_EQ(note->Value, Core::Loc::T("task.photoBonus"));
     ExpectColor(note->Color, Theme::Muted);
@@ -430,14 +462,15 @@ TEST_F(PhotoSheet, ARequiredPhotoWarnsAndMayOfferToGoWithout) {
     auto doc = std::make_shared<Core::Doc>("task", "t_x", Core::Json::ParseObject(R"({"title":"Run","photo":"required"})"));
     int without = 0;
     Photos::Ask(Core::TaskV(doc), kDay, nullptr, true, [&] { ++without; });
-    EXPECT_EQ(title, "Run");
+    EXPECT_EQ(Title(), "Run");
     auto* note = Labels().front();
     EXPECT_EQ(note->Value, Core::Loc::T("task.photoRequired"));
     ExpectColor(note->Color, Theme::Warn);
     ASSERT_EQ(Texts().size(), 4u);
-    d.Frames(1);
+    d.Seconds(1);  // risen
     ASSERT_TRUE(d.TapText(Core::Loc::T("task.noPhoto")));
-    EXPECT_EQ(closes, 1);
+    ASSERT_TRUE(Sheet());
+    EXPECT_TRUE(Sheet()->IsClosed());
     EXPECT_EQ(without, 1);
 }
 

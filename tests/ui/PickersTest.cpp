@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "app/App.h"
 #include "app/Native.h"
+#include "core/Clock.h"
 #include "core/Days.h"
 #include "platform/Image.h"
 #include "platform/Label.h"
@@ -197,9 +199,16 @@ TEST_F(Pickers, MovingPastTheYearsEndsTurnsTheYearAndKeepsTheSelection) {
     }
 }
 
-TEST_F(Pickers, DaysBeforeTheMinimumAreDimmedAndIgnoreTapsWhileTodayStaysPickable) {
+// The date pickers read today from the host's clock.
+struct DatedPickers : Pickers {
+    DatedPickers() { Hosted = true; }
+    static constexpr std::int64_t Noon = 1710504000000;  // 2024-03-15 12:00 UTC: that day in any zone
+};
+
+TEST_F(DatedPickers, DaysBeforeTheMinimumAreDimmedAndIgnoreTapsWhileTodayStaysPickable) {
     std::int32_t today = Days::Parse("2024-03-15");
-    Links::Today = [=] { return today; };
+    now = Noon;
+    ASSERT_EQ(App::Today(), today);
     std::optional<std::int32_t> picked;
     ModalPtr m = Modal::PickDate("Date", Days::Parse("2024-03-20"), [&](std::int32_t v) { picked = v; }, false, today);
     d.Frames(30);
@@ -214,7 +223,7 @@ TEST_F(Pickers, DaysBeforeTheMinimumAreDimmedAndIgnoreTapsWhileTodayStaysPickabl
     EXPECT_EQ(picked, Days::Parse("2024-03-22"));
 
     picked.reset();
-    Links::Today = [=] { return today + 1; };
+    now += 86400000;
     m = Modal::PickDate("Date", Days::Invalid, [&](std::int32_t v) { picked = v; }, false, today + 5);
     d.Frames(30);
     EXPECT_EQ(Lit(m, "D"), std::vector<int>{15});  // no date: starts at today
@@ -222,11 +231,15 @@ TEST_F(Pickers, DaysBeforeTheMinimumAreDimmedAndIgnoreTapsWhileTodayStaysPickabl
     EXPECT_EQ(picked, today + 1);
 }
 
-TEST_F(Pickers, TheCalendarFlagMarksTheCalendarDayAsToday) {
-    // Between midnight and the day-start hour the app day is still yesterday.
+TEST_F(DatedPickers, TheCalendarFlagMarksTheCalendarDayAsToday) {
+    // Between midnight and the day-start hour the app day is still yesterday: find such an hour in
+    // the device's zone.
     std::int32_t calendar = Days::Parse("2024-03-15");
-    Links::Today = [=] { return calendar - 1; };
-    Links::CalendarToday = [=] { return calendar; };
+    bool found = false;
+    for (now = Noon - 86400000; now < Noon + 86400000 && !found; now += 1800000)
+        found = App::Clock().CalendarDay(now) == calendar && App::Today() == calendar - 1;
+    now -= 1800000;
+    ASSERT_TRUE(found);
     Color soft = Theme::Soft(Theme::Accent, 0.14f);
     for (bool flag : {true, false}) {
         SCOPED_TRACE(flag);

@@ -16,7 +16,10 @@ namespace {
 using namespace Platform;
 
 // Pictures of every dialog over the today tab, in English and in Persian, for looking at.
-TEST_F(ShellTest, GalleryOfSheetsAndPickers) {
+// On the host, whose clock gives the date picker its today.
+struct SheetGallery : HostedShellTest {};
+
+TEST_F(SheetGallery, GalleryOfSheetsAndPickers) {
     struct Shot {
         const char* Name;
         std::function<ModalPtr(bool fa)> Open;
@@ -48,7 +51,7 @@ TEST_F(ShellTest, GalleryOfSheetsAndPickers) {
          }},
         {"sound", [&](bool fa) { return Modal::PickSound(w(fa, "Sound", "صدا"), "tav_bell", false, nullptr); }},
     };
-    Links::Today = [] { return Core::Days::Parse("2024-03-15"); };
+    now = 1710504000000;  // 2024-03-15 12:00 UTC
     for (bool fa : {false, true}) {
         Core::Loc::Lang = fa ? "fa" : "en";
         shell->ShowHome();

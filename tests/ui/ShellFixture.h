@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/App.h"
 #include "app/Native.h"
 #include "core/Sink.h"
 #include "loc/Loc.h"
@@ -27,7 +28,7 @@
 #include "platform/Space.h"
 #include "ui/Art.h"
 #include "ui/Feedback.h"
-#include "ui/Links.h"
+#include "ui/ScreenLink.h"
 #include "ui/Shell.h"
 #include "ui/Theme.h"
 #include "ui/UIX.h"
@@ -73,8 +74,13 @@ private:
 
 // A shell on a headless 420 x 900 screen at 100 frames a second (so instants fall on frames),
 // whose screens are probes named after the classes the shell asks for, with the desktop plugin
-// installed over a temporary folder and the log kept.
+// installed over a temporary folder and the log kept. A hosted test boots the real app over the
+// same folder on a fixed time instead, and takes the shell the app makes.
 struct ShellTest : ::testing::Test {
+    // 2026-03-10, a Tuesday, 10:00 UTC.
+    static constexpr std::int64_t Start = 1773136800000;
+    bool Hosted = false;
+    std::int64_t now = Start;
     Platform::Driver d{420, 900, 100};
     Platform::Object* host = nullptr;
     Platform::Handle<Platform::Object> hostRef;
@@ -98,24 +104,38 @@ struct ShellTest : ::testing::Test {
         plugin = Platform::DesktopPlugin::Install(std::string(Native::Class), std::move(o));
         saved_ = Platform::Log::SetSink([this](Platform::Log::Level, std::string_view m) { logged.emplace_back(m); });
 
-        Links::Reset();
-        Links::MakeScreen = [this](std::string_view name) -> std::unique_ptr<View> {
+        ScreenLink::Reset();
+        ScreenLink::MakeScreen = [this](std::string_view name) -> std::unique_ptr<View> {
             made.emplace_back(name);
             bool tabRoot = name == "TodayScreen" || name == "TasksScreen" || name == "FocusScreen" ||
                            name == "VessaScreen" || name == "StatsScreen" || name == "MoreScreen";
             return std::make_unique<Probe>(std::string(name), tabRoot);
         };
-        Links::MoveTaskToBack = [this] { ++movedToBack; };
-        host = d.Scene().Create("Tavrel");
+        ScreenLink::MoveTaskToBack = [this] { ++movedToBack; };
+        if (Hosted) {
+            App::Options options;
+            options.DataFolder = root + "/app";
+            options.NowMs = [this] { return now; };
+            App::Boot(d.Scene(), std::move(options));
+            host = &App::I()->Owner();
+            shell = App::Screens();
+            // The host applies its own look; the tests read the staged one.
+            Core::Loc::Lang = "en";
+            Theme::Apply(false);
+            shell->Rebuild();
+            made.clear();
+        } else {
+            host = d.Scene().Create("Tavrel");
+            shell = Shell::Create(host);
+        }
         hostRef = host->Ref();
-        shell = Shell::Create(host);
         d.Frames(2);  // the first frame has no frame time
     }
 
     void TearDown() override {
         if (Platform::Object* h = hostRef.Get()) h->Destroy();
         d.Frames(1);
-        Links::Reset();
+        ScreenLink::Reset();
         Platform::Log::SetSink(saved_);
         Native::Reset();
         Platform::JavaBridge::Reset();
@@ -175,6 +195,10 @@ struct ShellTest : ::testing::Test {
 
 private:
     Platform::Log::Sink saved_;
+};
+
+struct HostedShellTest : ShellTest {
+    HostedShellTest() { Hosted = true; }
 };
 
 }  // namespace Tavrel::UI

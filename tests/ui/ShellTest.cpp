@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/App.h"
 #include "core/CompletionV.h"
 #include "core/Days.h"
 #include "core/Db.h"
@@ -16,7 +17,10 @@
 #include "platform/ScrollView.h"
 #include "ShellFixture.h"
 #include "ui/Modal.h"
-#include "ui/HostLink.h"
+#include "platform/Prefs.h"
+#include "rules/SeededRandom.h"
+#include "ui/Companion.h"
+#include "ui/Toast.h"
 #include "ui/Slide.h"
 
 namespace Tavrel::UI {
@@ -24,20 +28,25 @@ namespace {
 
 using namespace Platform;
 
-TEST_F(ShellTest, CreateBuildsTheFrameAndTheHomeShowsTheTodayRoot) {
+TEST_F(HostedShellTest, CreateBuildsTheFrameAndTheHomeShowsTheTodayRoot) {
     EXPECT_EQ(Shell::I, shell);
     ASSERT_NE(d.Scene().Find("Canvas/Safe/Content"), nullptr);
     EXPECT_NE(d.Scene().Find("Canvas/Safe/Tabs"), nullptr);
     EXPECT_EQ(shell->FxLayer, d.Scene().Find("Canvas/Fx"));
     EXPECT_EQ(shell->Overlay, d.Scene().Find("Canvas/Overlay"));
-    int greeted = 0;
-    bool first = false;
-    Links::Greet = [&](bool f) { ++greeted, first = f; };
+    // Back after a minute: only the first greeting of a session speaks then.
+    App::Db().Put(std::make_shared<Core::Doc>(Core::Kinds::Settings, Core::Ids::SettingsId,
+                                              Core::Json::ParseObject(R"({"onboarded":true})")),
+                  now);
+    App::Prefs().Set(Companion::LastSeenKey, std::to_string(now - 60000));
+    now += 60000;
+    Companion::Reset();
+    Companion::Rng = std::make_shared<Core::SeededRandom>();
     shell->ShowHome();
     d.Frames(1);
     EXPECT_EQ(StackNames(), std::vector<std::string>{"TodayScreen"});
-    EXPECT_EQ(greeted, 1);
-    EXPECT_TRUE(first);
+    EXPECT_EQ(App::Prefs().Get(Companion::LastSeenKey), std::to_string(now)) << "greeted once";
+    EXPECT_FALSE(Companion::LastLine().empty()) << "as the first of the session";
     // The tab root leaves 64 units for the tab bar.
     EXPECT_FLOAT_EQ(At(*shell->Top()->Root).H, 900 - 64);
     EXPECT_TRUE(shell->Tabs()->ActiveInHierarchy());
@@ -147,7 +156,7 @@ TEST_F(ShellTest, BackPopsAPushedScreenUnlessItHandlesTheKeyItself) {
 
 TEST_F(ShellTest, AFailingMoveToTheBackgroundIsSwallowedSilently) {
     shell->ShowHome();
-    Links::MoveTaskToBack = [] { throw std::runtime_error("no activity"); };
+    ScreenLink::MoveTaskToBack = [] { throw std::runtime_error("no activity"); };
     logged.clear();
     d.Back();
     EXPECT_TRUE(logged.empty());
@@ -191,15 +200,14 @@ TEST_F(ShellTest, ABuildThatThrowsIsLoggedAndThePushGoesOn) {
 }
 
 // With the clean-streak setting off the bar has four cells; Persian puts the first at the right.
-TEST_F(ShellTest, TabCellsFollowTheCleanStreakSettingAndTheDirection) {
-    Core::Db db;
-    Links::Db = [&] { return &db; };
+TEST_F(HostedShellTest, TabCellsFollowTheCleanStreakSettingAndTheDirection) {
+    Core::Db& db = App::Db();
     shell->ShowHome();
     d.Frames(1);
     EXPECT_EQ(TabLabels(), (std::vector<std::string>{"Today", "Tasks", "Focus", "Quit", "More"}));
     db.Put(std::make_shared<Core::Doc>(Core::Kinds::Settings, Core::Ids::SettingsId,
-                                       Core::Json::ParseObject(R"({"vessaEnabled":false})")),
-           1);
+                                       Core::Json::ParseObject(R"({"vessaEnabled":false,"lang":"en"})")),
+           now);
     shell->OnChanged();
     d.Frames(1);
     EXPECT_EQ(TabLabels(), (std::vector<std::string>{"Today", "Tasks", "Focus", "More"}));
@@ -260,12 +268,12 @@ TEST_F(ShellTest, ARedrawKeepsTheScrollPositionAndATopScreenStaysAtTheTop) {
 }
 
 // A store with one task, "t1", done on 2026-03-02.
-struct Routed : ShellTest {
-    Core::Db db;
+struct Routed : HostedShellTest {
     std::vector<std::pair<std::string, std::int32_t>> opened;
 
     void SetUp() override {
-        ShellTest::SetUp();
+        HostedShellTest::SetUp();
+        Core::Db& db = App::Db();
         db.Put(std::make_shared<Core::Doc>(Core::Kinds::Task, "t1", Core::Json::ParseObject(R"({"title":"Read"})")),
                1);
         auto done = std::make_shared<Core::Doc>(Core::Kinds::Completion,
@@ -274,8 +282,7 @@ struct Routed : ShellTest {
         c.SetTaskId("t1");
         c.SetDay(Core::Days::Parse("2026-03-02"));
         db.Put(done, 2);
-        Links::Db = [this] { return &db; };
-        Links::OpenTask = [this](const Core::TaskV& t, std::int32_t day) { opened.emplace_back(t.Id(), day); };
+        ScreenLink::OpenTask = [this](const Core::TaskV& t, std::int32_t day) { opened.emplace_back(t.Id(), day); };
         shell->SwitchTab("focus");
     }
 };
@@ -319,7 +326,7 @@ TEST_F(Routed, TimerGoalAndCleanStreakNotificationsOpenTheirScreens) {
     EXPECT_EQ(StackNames(), (std::vector<std::string>{"MoreScreen", "GoalsScreen"}));
     shell->OpenFromNotification("vessa", "", "");
     EXPECT_EQ(StackNames(), std::vector<std::string>{"VessaScreen"});
-    db.Put(std::make_shared<Core::Doc>(Core::Kinds::Settings, Core::Ids::SettingsId,
+    App::Db().Put(std::make_shared<Core::Doc>(Core::Kinds::Settings, Core::Ids::SettingsId,
                                        Core::Json::ParseObject(R"({"vessaEnabled":false})")),
            3);
     shell->SwitchTab("more");
@@ -347,7 +354,7 @@ TEST_F(Routed, TheAccountRequestRedrawsTheAccountOrWizardAndPushesOtherwise) {
 }
 
 TEST_F(Routed, APhotoAskedLaterShowsTheToastAndOpensTheTask) {
-    shell->AskPhotoLater(*db.Task("t1"), Core::Days::Parse("2026-03-03"));
+    shell->AskPhotoLater(*App::Db().Task("t1"), Core::Days::Parse("2026-03-03"));
     Object* toast = shell->FxLayer->Find("Toast");
     ASSERT_NE(toast, nullptr);
     EXPECT_EQ(toast->Find("Text")->Get<Label>()->Value, Core::Loc::T("task.photoRequired") + " \u00B7 Read");
@@ -404,25 +411,24 @@ TEST_F(ShellTest, TheHeaderBackArrowPointsToTheStartSideAndPops) {
 namespace Tavrel::UI {
 namespace {
 
-// The mascot, the presenter and the photo service reach the overlays only through the host link.
-TEST_F(ShellTest, TheShellLendsItsOverlaysToTheHostLinkWhileItLives) {
-    ASSERT_TRUE(HostLink::HasShell());
-    EXPECT_EQ(HostLink::FxLayer(), shell->FxLayer);
-    HostLink::Toast("Hello", "star", Theme::Sky);
+// The mascot, the presenter and the photo service show their overlays on the shell while it lives.
+TEST_F(ShellTest, TheShellCarriesTheOverlaysWhileItLives) {
+    ASSERT_EQ(Shell::I, shell);
+    ASSERT_NE(Shell::I->FxLayer, nullptr);
+    Toast::Show("Hello", "star", Theme::Sky);
     EXPECT_NE(shell->FxLayer->Find("Toast"), nullptr);
-    std::function<void()> close;
-    HostLink::Sheet("Title", false, [&](Object* body, std::function<void()> c) {
-        UIX::Label(body, "inside");
-        close = std::move(c);
-    });
+    ModalPtr sheet = Modal::Sheet(
+        "Title", [&](VerticalLayout* body, const ModalPtr&) { UIX::Label(&body->Owner(), "inside"); }, {}, false);
     ASSERT_EQ(shell->Modals().size(), 1u);
-    close();
+    sheet->Close();
     EXPECT_TRUE(shell->Modals().empty());
     host->Destroy();
     d.Frames(1);
-    EXPECT_FALSE(HostLink::HasShell());
-    EXPECT_FALSE(HostLink::Toast);
-    EXPECT_FALSE(HostLink::Sheet);
+    EXPECT_EQ(Shell::I, nullptr);
+    Toast::Show("Gone", "star", Theme::Sky);  // nothing to show it on
+    bool built = false;
+    EXPECT_TRUE(Modal::Sheet("Title", [&](VerticalLayout*, const ModalPtr&) { built = true; })->IsClosed());
+    EXPECT_FALSE(built);
 }
 
 }  // namespace

@@ -12,7 +12,13 @@
 #include "loc/Loc.h"
 #include "platform/Prefs.h"
 #include "rules/Engine.h"
-#include "ui/HostLink.h"
+#include "UiFixture.h"
+#include "platform/Driver.h"
+#include "platform/Image.h"
+#include "platform/Label.h"
+#include "platform/Scene.h"
+#include "ui/Art.h"
+#include "ui/Shell.h"
 #include "ui/Theme.h"
 #include "ui/Timer.h"
 
@@ -35,7 +41,7 @@ protected:
     std::string folder;
     std::unique_ptr<Platform::Prefs> prefs;
     int replans = 0;
-    std::vector<std::string> toasts;  // text, then icon
+    Platform::Driver d{420, 900, 60};
     TaskV task = Task("t_read", R"({"title": "Read", "type": "timer", "target": 30})");
 
     void SetUp() override {
@@ -44,14 +50,14 @@ protected:
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         folder = pattern;
         Loc::Lang = "en";
-        HostLink::Toast = [this](std::string_view text, std::string_view icon, Platform::Color color) {
-            toasts.push_back(std::string(text) + " | " + std::string(icon) + (color == Theme::Sky ? " | sky" : " | ?"));
-        };
+        UiTest::Stage();
+        Shell::Create(d.Scene().Create("Tavrel"));
         Restart();
     }
     void TearDown() override {
         Timer::Use({});
-        HostLink::Reset();
+        if (Shell::I) Shell::I->Owner().Destroy();
+        d.Frames(1);
         Loc::Lang = "fa";
         std::filesystem::remove_all(folder);
     }
@@ -65,6 +71,23 @@ protected:
                     .Engine = [this] { return &engine; }});
     }
     std::string Stored() const { return prefs->Get(Timer::Key); }
+    // The toasts on the shell's effects layer: text, then icon and colour.
+    static std::vector<std::string> Toasts() {
+        std::vector<std::string> out;
+        Platform::Object* fx = Shell::I->FxLayer;
+        for (int i = 0; i < fx->ChildCount(); ++i) {
+            Platform::Object* t = fx->Child(i);
+            if (t->Destroyed() || t->Name() != "Toast") continue;
+            std::string text, icon = " | ?";
+            for (int j = 0; j < t->ChildCount(); ++j) {
+                if (auto* l = t->Child(j)->Get<Platform::Label>()) text = l->Value;
+                if (auto* img = t->Child(j)->Get<Platform::Image>(); img && img->Sprite == Art::Icon("timer"))
+                    icon = std::string(" | timer") + (img->Color == Theme::Sky ? " | sky" : " | ?");
+            }
+            out.push_back(text + icon);
+        }
+        return out;
+    }
     // The minutes in progress (or done) on the task that day, 0 without a completion.
     std::int32_t Logged(std::int32_t day = Day0) const { return LoggedOn(task, day); }
     std::int32_t LoggedOn(const TaskV& t, std::int32_t day = Day0) const {
@@ -113,7 +136,7 @@ TEST_F(TimerTest, LoggedMinutesAreToldInAToast) {
     Timer::Start(task, Day0, 25);
     now += 12 * Min;
     Timer::Finish();
-    EXPECT_EQ(toasts, std::vector<std::string>{"12 minutes logged | timer | sky"});
+    EXPECT_EQ(Toasts(), std::vector<std::string>{"12 minutes logged | timer | sky"});
 }
 
 TEST_F(TimerTest, AShortRunLogsNothingAndStillClears) {
@@ -129,7 +152,7 @@ TEST_F(TimerTest, AShortRunLogsNothingAndStillClears) {
         EXPECT_EQ(Logged(), 0) << c.name;
         EXPECT_FALSE(Timer::Active()) << c.name;
     }
-    EXPECT_TRUE(toasts.empty());
+    EXPECT_TRUE(Toasts().empty());
 }
 
 TEST_F(TimerTest, PausedTimeNeverCountsAndResumeSetsANewEnd) {
@@ -202,7 +225,7 @@ TEST_F(TimerTest, FinishForADeletedTaskLogsNothingAndClears) {
     EXPECT_TRUE(Timer::Finish().empty());
     EXPECT_EQ(Logged(), 0);
     EXPECT_FALSE(Timer::Active());
-    EXPECT_TRUE(toasts.empty());
+    EXPECT_TRUE(Toasts().empty());
 }
 
 TEST_F(TimerTest, FinishOnAnIdleTimerChangesNothing) {

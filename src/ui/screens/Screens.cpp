@@ -5,9 +5,10 @@
 #include <utility>
 
 #include "app/App.h"
+#include "core/Clock.h"
 #include "core/Db.h"
 #include "core/TaskV.h"
-#include "ui/Links.h"
+#include "ui/ScreenLink.h"
 #include "ui/Shell.h"
 #include "ui/Timer.h"
 #include "ui/screens/AboutScreen.h"
@@ -38,11 +39,11 @@ std::unique_ptr<View> New() {
     return std::make_unique<S>();
 }
 
-// The timer screen opens on the running task timer's task (none when it is gone), for the app day.
+// The timer screen opens on the running task timer's task (none when it is gone), for the app
+// day (the system clock's without a host).
 std::unique_ptr<View> NewTimer() {
-    Core::Db* db = Links::Store();
-    std::optional<Core::TaskV> task = db ? db->Task(Timer::TaskId()) : std::nullopt;
-    return std::make_unique<TimerScreen>(std::move(task), Links::AppToday());
+    if (!App::I()) return std::make_unique<TimerScreen>(std::nullopt, Core::Clock().Today());
+    return std::make_unique<TimerScreen>(App::Db().Task(Timer::TaskId()), App::Today());
 }
 
 const std::pair<std::string_view, std::unique_ptr<View> (*)()> kScreens[] = {
@@ -65,8 +66,8 @@ std::unique_ptr<View> Screens::Make(std::string_view name) {
 }
 
 void Screens::Install() {
-    Links::MakeScreen = Make;
-    Links::OpenTask = TaskActions::Open;
+    ScreenLink::MakeScreen = Make;
+    ScreenLink::OpenTask = TaskActions::Open;
     App::Timer.Running = [] { return Timer::Running(); };
     App::Timer.EndAt = [] { return Timer::EndAt(); };
     App::Timer.Title = [] { return Timer::Title(); };
