@@ -19,16 +19,7 @@ namespace {
 void Restart(ScreenTest& t) {
     t.d.Seconds(App::SaveDelay + 0.5f);  // the store's delayed save
     t.d.Scene().Quit();
-    App::I()->Owner().Destroy();
-    t.d.Frames(1);
-    App::Options options;
-    options.DataFolder = t.root + "/data";
-    options.NowMs = [&t] { return t.now; };
-    options.Resources = ScreenTest::Staged();
-    App::Boot(t.d.Scene(), std::move(options));
-    Screens::Install();
-    t.shell = App::Screens() ? App::Screens() : Shell::Create(&App::I()->Owner());
-    t.d.Frames(2);
+    t.Reboot();
 }
 
 std::vector<std::string> DoneIds() {

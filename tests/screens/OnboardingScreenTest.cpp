@@ -43,15 +43,7 @@ struct WizardTest : AppTest {
 
 // The app started again over the same data folder, as after the process was ended.
 void Restart(WizardTest& t) {
-    App::I()->Owner().Destroy();
-    t.d.Frames(1);
-    App::Options options;
-    options.DataFolder = t.root + "/data";
-    options.NowMs = [&t] { return t.now; };
-    options.Resources = ScreenTest::Staged();
-    App::Boot(t.d.Scene(), std::move(options));
-    t.shell = App::Screens();
-    t.d.Frames(2);
+    t.Reboot();
 }
 
 TEST_F(WizardTest, AFreshInstallOpensTheWizardAndAnOnboardedOneTheToday) {

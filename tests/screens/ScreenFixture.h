@@ -98,7 +98,11 @@ struct ScreenTest : ::testing::Test {
         root = mkdtemp(pattern);
         plugin = InstallPlugin(root, [this] { return now; });
         saved_ = Platform::Log::SetSink([this](Platform::Log::Level, std::string_view m) { logged.emplace_back(m); });
+        Boot();
+    }
 
+    // The app started over the data folder, its log recorded, the screens installed.
+    void Boot() {
         App::Options options;
         options.DataFolder = root + "/data";
         options.NowMs = [this] { return now; };
@@ -112,6 +116,13 @@ struct ScreenTest : ::testing::Test {
         Screens::Install();
         shell = App::Screens();
         d.Frames(2);  // the first frame has no frame time
+    }
+
+    // The app ended and started again over the same data folder, as after the process was ended.
+    void Reboot() {
+        App::I()->Owner().Destroy();
+        d.Frames(1);
+        Boot();
     }
 
     void TearDown() override {
