@@ -114,6 +114,41 @@ TEST_F(StatsScreenTest, NoExperienceEverHidesTheBestMonth) {
     EXPECT_FALSE(AnyStarting(shell->Top()->Root, "Best month"));
 }
 
+TEST_F(StatsScreenTest, LevelWithLastMonthHasNoVerdict) {
+    struct Case {
+        const char* Name;
+        std::int32_t LastBack, ThisXp;  // LastBack: days back of last month's XP, 0 for none
+    };
+    const Case cases[] = {{"no experience in either", 0, 0}, {"the same XP", 28, 60}};
+    for (const Case& c : cases) {
+        if (c.LastBack) XpOn(Today() - c.LastBack, c.ThisXp);
+        if (c.ThisXp) XpOn(Today(), c.ThisXp);
+        OpenStats();
+        EXPECT_FALSE(AnyStarting(shell->Top()->Root, "Ahead of last month")) << c.Name;
+        EXPECT_FALSE(AnyStarting(shell->Top()->Root, "Behind last month")) << c.Name;
+        shell->Back();
+        d.Frames(2);
+    }
+}
+
+TEST_F(StatsScreenTest, PushedOverTheHubItHasAWayBackAndNoTabBar) {
+    OpenStats();
+    Platform::Object* header = shell->Top()->Root->Find("Header");
+    ASSERT_NE(header, nullptr);
+    EXPECT_NE(header->Find("IconButton"), nullptr);
+    EXPECT_FALSE(shell->Tabs()->ActiveSelf());
+    shell->Back();
+    d.Frames(2);
+    EXPECT_EQ(shell->Top()->Name(), "MoreScreen");
+
+    shell->SwitchTab("stats");  // as the root of its own tab
+    d.Frames(2);
+    header = shell->Top()->Root->Find("Header");
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(header->Find("IconButton"), nullptr);
+    EXPECT_TRUE(shell->Tabs()->ActiveSelf());
+}
+
 TEST_F(StatsScreenTest, BehindLastMonthIsAWarning) {
     XpOn(Today() - 28, 60);  // 10 February, before the same day of last month
     XpOn(Today(), 30);

@@ -77,8 +77,12 @@ void StatsScreen::Legend(Object* parent, Color color, std::string_view text) {
     UIX::Label(&row->Owner(), text, 11.5f, Theme::Muted, false, std::nullopt, false);
 }
 
+bool StatsScreen::IsTabRoot() const {
+    return !Shell || Shell->Stack().empty() || Shell->Stack().front().get() == this;
+}
+
 void StatsScreen::Build(Object* body) {
-    Header(body, Loc::T("stats.title"), false);
+    Header(body, Loc::T("stats.title"), !IsTabRoot());
     Object* column = &Body(body, true, 12)->Owner();
     if (!App::I()) return;  // a shell running without the host has nothing to count
     Core::Db& db = App::Db();
@@ -124,8 +128,11 @@ void StatsScreen::Build(Object* body) {
         Change change = ChangeOf(mc.ThisXp, mc.LastXpSameDay);
         EqualTile(r, change.Behind ? "triangle-alert" : "rocket", change.Behind ? Theme::Warn : Theme::Ok, change.Text,
              Loc::T("stats.change"));
-        bool behind = mc.ThisXp - mc.LastXpSameDay < 0;
-        UIX::Label(month, Loc::T(behind ? "stats.behind" : "stats.ahead"), 14, behind ? Theme::Warn : Theme::Ok, true);
+        // Level with last month (no experience in either, say) is neither ahead nor behind.
+        std::int64_t diff = mc.ThisXp - mc.LastXpSameDay;
+        if (diff != 0)
+            UIX::Label(month, Loc::T(diff < 0 ? "stats.behind" : "stats.ahead"), 14, diff < 0 ? Theme::Warn : Theme::Ok,
+                       true);
     }
     Bars bars = BarsOf(mc);
     UIX::Chart(month, bars.Values, bars.Labels, Theme::Accent, 110, bars.Ghost, Theme::TrackStrong);

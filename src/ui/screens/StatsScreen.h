@@ -20,7 +20,9 @@ namespace Tavrel::UI {
 // number comes from the rules; the screen keeps only the calendar's month shift.
 class StatsScreen : public View {
 public:
-    bool IsTabRoot() const override { return true; }
+    // The root of the "stats" tab keeps the tab bar; pushed over the More hub it is an ordinary
+    // page with a way back.
+    bool IsTabRoot() const override;
     void Build(Platform::Object* body) override;
 
     // The month grid of year y and month m of the language's calendar.
