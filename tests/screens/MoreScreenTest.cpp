@@ -156,5 +156,15 @@ TEST_F(MoreScreenTest, AboutShowsVersionAndCredits) {
     EXPECT_NE(header->Find("IconButton"), nullptr) << "the About page has a way back";
 }
 
+TEST_F(MoreScreenTest, VersionsAreShownInPersianDigits) {
+    const std::string version = "\u0646\u0633\u062E\u0647\u0654 \u06F1.\u06F2.\u06F0";  // "Version 1.2.0"
+    Look("fa");
+    EXPECT_TRUE(Shows(version)) << "the About row of the hub";
+    Open(std::make_unique<AboutScreen>());
+    EXPECT_TRUE(Shows(version));
+    EXPECT_TRUE(Shows("\u06F1.\u06F2")) << "the release notes";
+    EXPECT_FALSE(Shows("1.2"));
+}
+
 }  // namespace
 }  // namespace Tavrel::UI

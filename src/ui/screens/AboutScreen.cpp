@@ -38,7 +38,7 @@ void AboutScreen::Build(Object* body) {
     UIX::Fixed(&logo->Owner(), 120, 120);
     UIX::Label(card, Loc::T("app.name"), 24, Theme::Ink, true, Align::MiddleCenter);
     UIX::Label(card, Loc::T("app.tagline"), 13.5f, Theme::Muted, false, Align::MiddleCenter);
-    UIX::Label(card, Loc::T("set.version", "v", std::string(AppInfo::Version)), 12.5f, Theme::Muted, false,
+    UIX::Label(card, Loc::T("set.version", "v", Loc::DigitsOnly(AppInfo::Version)), 12.5f, Theme::Muted, false,
                Align::MiddleCenter);
     UIX::Button(card, Loc::T("about.site"), [] { OpenPage("/tavrel"); }, BtnStyle::Primary, "globe", 46, 16);
 
@@ -47,7 +47,7 @@ void AboutScreen::Build(Object* body) {
                         std::string path) {
         UIX::ListRow(links, icon, color, Loc::T(title), subtitle, [path] { OpenPage(path); }, {}, true);
     };
-    link("file-text", Theme::Accent, "about.notes", "1.2", "/tavrel/release-notes");
+    link("file-text", Theme::Accent, "about.notes", Loc::DigitsOnly("1.2"), "/tavrel/release-notes");
     link("trophy", Theme::Gold, "lb.title", {}, "/tavrel/leaderboard");
     link("building-2", Theme::Violet, "about.cities", {}, "/tavrel/cities");
     link("eye", Theme::Sky, "about.privacy", {}, "/tavrel/privacy");

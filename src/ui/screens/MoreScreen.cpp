@@ -85,7 +85,7 @@ void MoreScreen::Build(Object* body) {
         [] { PushNamed("AccountScreen", "more.account"); });
     Row(app, "settings", Theme::Muted, Loc::T("more.settings"), {},
         [] { PushNamed("SettingsScreen", "more.settings"); });
-    Row(app, "info", Theme::Muted, Loc::T("more.about"), Loc::T("set.version", "v", std::string(AppInfo::Version)),
+    Row(app, "info", Theme::Muted, Loc::T("more.about"), Loc::T("set.version", "v", Loc::DigitsOnly(AppInfo::Version)),
         [] { Push(std::make_unique<AboutScreen>()); });
 }
 
