@@ -225,10 +225,10 @@ void App::Save() {
 
 void App::Replan() {
     try {
-        std::int64_t end = Timer.EndAt();
-        std::string title = Timer.Title();
+        std::int64_t end = UI::Timer::EndAt();
+        std::string title = UI::Timer::Title();
         std::int64_t focusEnd = Timer.FocusEndAt();
-        if (!Timer.Running() && focusEnd > clock_->NowMs()) {
+        if (!UI::Timer::Running() && focusEnd > clock_->NowMs()) {
             end = focusEnd;
             title = Core::Loc::T("focus.endTitle");
         }
@@ -263,9 +263,9 @@ void App::NewDay() {
 }
 
 void App::CheckTimer() {
-    if (!Timer.Running() || Timer.Left() > 0) return;
-    if (Timer.FinishOnScreen(Timer.TaskId())) return;
-    UI::Fx::Show(Timer.Finish());
+    if (!UI::Timer::Running() || UI::Timer::Left() > 0) return;
+    if (Timer.FinishOnScreen(UI::Timer::TaskId())) return;
+    UI::Fx::Show(UI::Timer::Finish());
 }
 
 void App::Resume(bool first) {
@@ -334,16 +334,7 @@ void App::OnQuit() {
 void App::OnDestroy() { Disconnect(); }
 
 void App::Connect() {
-    Platform::Prefs* prefs = prefs_.get();
-    UI::Timer::Use({
-        .Now = [] { return App::Now(); },
-        .Pref = [prefs](std::string_view key) { return prefs->Get(key); },
-        .SetPref = [prefs](std::string_view key, std::string_view value) { prefs->Set(key, value); },
-        .PlanSoon = [](double seconds) {
-            if (App* app = App::I()) app->PlanSoon(static_cast<float>(seconds));
-        },
-        .Engine = []() -> Core::Engine* { return App::I() ? &App::Engine() : nullptr; },
-    });
+    UI::Timer::Forget();  // read again from this run's preferences
 }
 
 // A host that goes (the end of a test, or of the process) leaves nothing the toolkit could reach.
@@ -351,7 +342,7 @@ void App::Disconnect() {
     if (i_ != this) return;
     i_ = nullptr;
     ChangedHandlers().clear();
-    UI::Timer::Use({});
+    UI::Timer::Forget();
     UI::Feedback::OnSfx = nullptr;
     UI::Feedback::OnHaptic = nullptr;
 }

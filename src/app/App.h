@@ -62,16 +62,9 @@ public:
         Core::FileSystem* Files = nullptr;               // the store's files; the disk when none
     };
 
-    // The running task timer as the host sees it: the toolkit's Timer, with two parts that live
-    // with the screens, which link after the host, so the process wires them in. A test may stand
-    // in for any part.
+    // The two parts of the running timers that live with the screens, which link after the host,
+    // so the process wires them in. A test may stand in for either.
     struct Timers {
-        std::function<bool()> Running = [] { return UI::Timer::Running(); };
-        std::function<std::int64_t()> EndAt = [] { return UI::Timer::EndAt(); };
-        std::function<std::string()> Title = [] { return UI::Timer::Title(); };
-        std::function<std::string()> TaskId = [] { return UI::Timer::TaskId(); };
-        std::function<std::int64_t()> Left = [] { return UI::Timer::Left(); };
-        std::function<std::vector<Core::Reaction>()> Finish = [] { return UI::Timer::Finish(); };
         // When the shell's top screen is the task timer screen of this task: finishes it there
         // (it logs, speaks and closes) and answers true; false otherwise.
         std::function<bool(const std::string& taskId)> FinishOnScreen = [](const std::string&) { return false; };

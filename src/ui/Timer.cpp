@@ -33,7 +33,6 @@ std::int32_t RoundMinutes(std::int64_t ms) {
 }  // namespace
 
 struct Timer::State {
-    Services Host;
     bool Loaded = false;
     std::string TaskId;
     std::string Title;
@@ -43,33 +42,15 @@ struct Timer::State {
     std::int64_t StartedAt = 0;
     std::int32_t PlannedMinutes = 0;
 
-    // Each service is the one given, else the running host's.
-    std::int64_t Now() const {
-        if (Host.Now) return Host.Now();
-        return App::I() ? App::Now() : 0;
+    static std::int64_t Now() { return App::I() ? App::Now() : 0; }
+    static Core::Engine* Engine() { return App::I() ? &App::Engine() : nullptr; }
+    static std::string Pref(std::string_view key) { return App::I() ? App::Prefs().Get(key) : std::string(); }
+    // The preference file is rewritten on every change, which is its flush.
+    static void SetPref(std::string_view key, std::string_view value) {
+        if (App::I()) App::Prefs().Set(key, value);
     }
-    Core::Engine* Engine() const {
-        if (Host.Engine) return Host.Engine();
-        return App::I() ? &App::Engine() : nullptr;
-    }
-    std::string Pref(std::string_view key) const {
-        if (Host.Pref) return Host.Pref(key);
-        return App::I() ? App::Prefs().Get(key) : std::string();
-    }
-    void SetPref(std::string_view key, std::string_view value) const {
-        // The preference file is rewritten on every change, which is its flush.
-        if (Host.SetPref) {
-            Host.SetPref(key, value);
-        } else if (App::I()) {
-            App::Prefs().Set(key, value);
-        }
-    }
-    void PlanSoon() const {
-        if (Host.PlanSoon) {
-            Host.PlanSoon(0.1);
-        } else if (App::I()) {
-            App::I()->PlanSoon(0.1f);
-        }
+    static void PlanSoon() {
+        if (App* app = App::I()) app->PlanSoon(0.1f);
     }
 
     void Load() {
@@ -102,11 +83,7 @@ Timer::State& Timer::S() {
     return s;
 }
 
-void Timer::Use(Services services) {
-    State& s = Raw();
-    s = State{};
-    s.Host = std::move(services);
-}
+void Timer::Forget() { Raw() = State{}; }
 
 const std::string& Timer::TaskId() { return S().TaskId; }
 const std::string& Timer::Title() { return S().Title; }

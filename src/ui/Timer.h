@@ -1,17 +1,12 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/Reaction.h"
 #include "core/TaskV.h"
-
-namespace Tavrel::Core {
-class Engine;
-}
 
 namespace Tavrel::UI {
 
@@ -24,18 +19,10 @@ public:
     using Reactions = std::vector<Core::Reaction>;
     static constexpr std::string_view Key = "tav.timer";
 
-    // What the timer reaches of the host. A service left empty falls back to the running host's
-    // own; without either, the clock reads 0, nothing is stored and nothing is logged.
-    struct Services {
-        std::function<std::int64_t()> Now;                                          // Unix ms
-        std::function<std::string(std::string_view key)> Pref;                      // "" when absent
-        std::function<void(std::string_view key, std::string_view value)> SetPref;  // and flush
-        std::function<void(double seconds)> PlanSoon;                               // notification replan
-        std::function<Core::Engine*()> Engine;
-    };
-    // Replaces the services and forgets the state, so that the next use loads it again (as a new
-    // run of the app would).
-    static void Use(Services services);
+    // Forgets the state, so that the next use reads it again from the running host's preferences
+    // (as a new run of the app would). Without a host the clock reads 0, nothing is stored and
+    // nothing is logged.
+    static void Forget();
 
     static const std::string& TaskId();
     static const std::string& Title();

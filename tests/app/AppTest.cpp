@@ -6,8 +6,10 @@
 #include "app/Sync.h"
 #include "platform/Prefs.h"
 #include "ui/Shell.h"
+#include "ui/Timer.h"
 #include "core/Ids.h"
 #include "core/J.h"
+#include "core/TaskV.h"
 #include "loc/Text.h"
 #include "platform/AtomicFile.h"
 #include "rules/Engine.h"
@@ -223,11 +225,14 @@ TEST_P(AppPlanTimer, ThePlanAnnouncesTheTaskTimerElseTheFocusEnd) {
     App::SaveSettings([](Core::SettingsV& s) { s.SetLang("en"); });
     Until(1);
     const std::int64_t now = Now();
-    std::int64_t timerEnd = c.timerEndIn ? now + c.timerEndIn : 0, focusEnd = c.focusEndIn ? now + c.focusEndIn : 0;
-    App::Timer.Running = [=] { return timerEnd > 0; };
-    App::Timer.EndAt = [=] { return timerEnd; };
-    App::Timer.Title = [=] { return std::string(timerEnd ? "Read" : ""); };
-    App::Timer.Left = [=] { return timerEnd ? timerEnd - now : 0; };
+    std::int64_t focusEnd = c.focusEndIn ? now + c.focusEndIn : 0;
+    if (c.timerEndIn) {
+        Core::DocPtr read = Task("t_read");
+        read->Set("title", "Read");
+        read->Set("type", "timer");
+        App::Db().Put(read, now);
+        UI::Timer::Start(Core::TaskV(read), App::Today(), static_cast<std::int32_t>(c.timerEndIn / 60000));
+    }
     App::Timer.FocusEndAt = [=] { return focusEnd; };
     App::I()->PlanSoon(0);
     d_->Frames(1);

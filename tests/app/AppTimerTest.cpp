@@ -70,8 +70,11 @@ TEST_F(AppTimer, TheTickRunsOnTheFirstFrameThenEveryTwentySeconds) {
     // An elapsed timer whose screen always takes it counts every check without ending.
     int checks = 0;
     Start();
-    App::Timer.Running = [] { return true; };
-    App::Timer.Left = [] { return std::int64_t{0}; };
+    auto doc = std::make_shared<Core::Doc>("task", "t_read");
+    doc->Set("title", "Read");
+    doc->Set("type", "timer");
+    App::Db().Put(doc, Now());
+    UI::Timer::Start(Core::TaskV(doc), App::Today(), 0);  // running, with nothing left
     App::Timer.FinishOnScreen = [&](const std::string&) { return ++checks, true; };
     d_->Frames(1);
     EXPECT_EQ(checks, 2);  // the first return to the foreground, then the first tick

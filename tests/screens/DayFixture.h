@@ -67,27 +67,7 @@ struct DayTest : ScreenTest {
     virtual bool Drives() const { return true; }
 
     Core::Db& Db() { return App::Db(); }
-    // Stores a task as the editor would.
-    Core::TaskV Task(std::string_view id, std::string_view json) {
-        auto doc = std::make_shared<Core::Doc>("task", id, Core::Json::ParseObject(json));
-        App::Engine().Save(doc);
-        return Core::TaskV(doc);
-    }
-    std::string Data(std::string_view kind, std::string_view id) {
-        Core::DocPtr doc = Db().Get(kind, id);
-        if (!doc) return "none";
-        return (doc->Deleted ? "deleted " : "") + Core::Json::Write(Core::Json(doc->Data));
-    }
 
-    // Pushes the screen on the current tab without the slide and lays it out.
-    template <class S>
-    S* Open(std::unique_ptr<S> screen) {
-        S* raw = screen.get();
-        shell->Push(std::move(screen), false);
-        d.Frames(2);
-        return raw;
-    }
-    View* Top() const { return shell->Top(); }
     Platform::Object* Screen() const { return Top() ? Top()->Root : nullptr; }
 
     // Taps what shows the key's text in the current language; false when nothing shows it.
@@ -102,7 +82,6 @@ struct DayTest : ScreenTest {
         d.Frames(2);
         return hit;
     }
-    bool Shows(std::string_view text) const { return d.FindText(text) != nullptr; }
     bool ShowsKey(std::string_view key) const { return Shows(Core::Loc::T(key)); }
     // Answers the next text prompt with text, then taps what opens it.
     bool Type(std::string_view opener, std::string text) {

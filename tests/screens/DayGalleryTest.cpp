@@ -90,7 +90,7 @@ TEST_P(DayGallery, DayScreen) {
     Busy();
     App::Engine().Checkin(Day0 - 1, 4, 0, T("روز خوبی بود", "A good day"), "");
     Look();
-    Open(std::make_unique<DayScreen>(Day0 - 1));
+    Push(std::make_unique<DayScreen>(Day0 - 1));
     Shoot("yesterday");
 }
 

@@ -19,7 +19,7 @@ TEST_F(DayScreenTest, APastDayShowsItsProgressRowsAndCheckIn) {
     App::Engine().Complete(Db().Task("t_a"), Day0 - 1);
     App::Engine().Skip(*Db().Task("t_b"), Day0 - 1);
     App::Engine().Checkin(Day0 - 1, 4, 0, "Long day", "Tea");
-    Open(std::make_unique<DayScreen>(Day0 - 1));
+    Push(std::make_unique<DayScreen>(Day0 - 1));
     EXPECT_TRUE(ShowsKey("yesterday"));
     EXPECT_TRUE(Shows(Loc::Date(Day0 - 1, true, true)));
     EXPECT_TRUE(Shows(Loc::T("today.progress", "done", 1, "total", 1)));
@@ -35,7 +35,7 @@ TEST_F(DayScreenTest, APastDayShowsItsProgressRowsAndCheckIn) {
 
 TEST_F(DayScreenTest, AFutureDayListsItsTasksWithNothingDone) {
     Task("t_a", R"({"title": "Read", "type": "check"})");
-    Open(std::make_unique<DayScreen>(Day0 + 1));
+    Push(std::make_unique<DayScreen>(Day0 + 1));
     EXPECT_TRUE(ShowsKey("tomorrow"));
     EXPECT_TRUE(Shows(Loc::T("today.progress", "done", 0, "total", 1)));
     EXPECT_EQ(TickLayers("Read"), "Ring Icon");
@@ -44,7 +44,7 @@ TEST_F(DayScreenTest, AFutureDayListsItsTasksWithNothingDone) {
 }
 
 TEST_F(DayScreenTest, ADayWithoutTasksSaysSo) {
-    Open(std::make_unique<DayScreen>(Day0 - 3));
+    Push(std::make_unique<DayScreen>(Day0 - 3));
     EXPECT_TRUE(ShowsKey("cal.empty"));
     EXPECT_TRUE(Shows(Loc::T("today.progress", "done", 0, "total", 0)));
 }

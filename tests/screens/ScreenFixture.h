@@ -20,6 +20,7 @@
 #include "core/Db.h"
 #include "core/BonusV.h"
 #include "core/Doc.h"
+#include "core/Json.h"
 #include "core/GoalV.h"
 #include "core/Milestone.h"
 #include "core/TaskV.h"
@@ -61,6 +62,27 @@ inline std::shared_ptr<Platform::DesktopPlugin> InstallPlugin(const std::string&
     return Platform::DesktopPlugin::Install(std::string(Native::Class), std::move(o));
 }
 
+// A task stored as the editor would, from its data as JSON.
+inline Core::TaskV StoreTask(std::string_view id, std::string_view json) {
+    auto doc = std::make_shared<Core::Doc>("task", id, Core::Json::ParseObject(json));
+    App::Engine().Save(doc);
+    return Core::TaskV(doc);
+}
+// A stored record's data as JSON, "deleted " before it when it is deleted, "none" when absent.
+inline std::string StoredData(std::string_view kind, std::string_view id) {
+    Core::DocPtr doc = App::Db().Get(kind, id);
+    if (!doc) return "none";
+    return (doc->Deleted ? "deleted " : "") + Core::Json::Write(Core::Json(doc->Data));
+}
+// Pushes the screen on the shell's current tab without the slide and lays it out.
+template <class S>
+S* PushScreen(Shell& shell, Platform::Driver& d, std::unique_ptr<S> screen) {
+    S* raw = screen.get();
+    shell.Push(std::move(screen), false);
+    d.Frames(2);
+    return raw;
+}
+
 // The real app booted over a temporary data folder on manual time (frames of the driver, Unix
 // time of the test), with the desktop plugin answering prompts from a script, a shell on the host
 // object and the screen library installed. Records are seeded through the store and the engine.
@@ -72,6 +94,9 @@ struct ScreenTest : ::testing::Test {
     explicit ScreenTest(int height = 900, int width = 420) : d(width, height, 60) {}
 
     Platform::Driver d;
+    // The screens are installed before the host starts, so that it opens on the screen the app
+    // itself would (the wizard on a fresh folder); otherwise the test chooses the first screen.
+    bool AsLaunched = false;
     std::int64_t now = Start;
     std::string root;
     std::shared_ptr<Platform::DesktopPlugin> plugin;
@@ -107,6 +132,7 @@ struct ScreenTest : ::testing::Test {
         options.DataFolder = root + "/data";
         options.NowMs = [this] { return now; };
         options.Resources = Staged();
+        if (AsLaunched) Screens::Install();
         App::Boot(d.Scene(), std::move(options));
         auto log = App::Engine().OnLog;
         App::Engine().OnLog = [this, log](const Core::LogEntry& e) {
@@ -149,6 +175,11 @@ struct ScreenTest : ::testing::Test {
         d.Frames(2);
     }
 
+    // Pushes the screen on the current tab without the slide and lays it out.
+    template <class S>
+    S* Push(std::unique_ptr<S> screen) {
+        return PushScreen(*shell, d, std::move(screen));
+    }
     // Opens the screen over the "more" tab, as the hub does.
     void Open(std::unique_ptr<View> screen) {
         shell->SwitchTab("more");
@@ -207,6 +238,8 @@ struct ScreenTest : ::testing::Test {
         App::Engine().Save(doc);
         return *App::Db().Task(doc->Id);
     }
+    Core::TaskV Task(std::string_view id, std::string_view json) { return StoreTask(id, json); }
+    std::string Data(std::string_view kind, std::string_view id) const { return StoredData(kind, id); }
     Core::GoalV StoredGoal(const std::string& id) const { return Core::GoalV(App::Db().Get("goal", id)); }
     // A bonus record that gives coins and nothing else.
     void GiveCoins(std::int32_t coins) {
@@ -280,7 +313,7 @@ struct ScreenTest : ::testing::Test {
     }
     bool SheetShows(std::string_view text) const { return TextIn(shell->Overlay, text) != nullptr; }
     bool ToastShows(std::string_view text) const { return TextIn(shell->FxLayer, text) != nullptr; }
-    template <class V>
+    template <class V = View>
     V* Top() const {
         return dynamic_cast<V*>(shell->Top());
     }

@@ -62,7 +62,7 @@ TEST_F(TaskActionsTest, ThreeTicksOfACountTaskOfTargetThreeCompleteIt) {
 
 TEST_F(TaskActionsTest, ADayAfterTodayOnlyToastsAndStoresNothing) {
     Task("t_read", R"({"title": "Read", "type": "check"})");
-    Open(std::make_unique<DayScreen>(Day0 + 1));
+    Push(std::make_unique<DayScreen>(Day0 + 1));
     ASSERT_TRUE(TapTick("Read"));
     EXPECT_TRUE(ShowsKey("task.notYet"));
     EXPECT_EQ(Completion("t_read", Day0 + 1), "none");
@@ -91,7 +91,7 @@ TEST_F(TaskActionsTest, ATimerTaskTickedForYesterdayAsksForMinutes) {
         std::string id = "t_run" + std::to_string(c.Target);
         Task(id, R"({"title": "Run )" + std::to_string(c.Target) + R"(", "type": "timer", "target": )" +
                      std::to_string(c.Target) + "}");
-        Open(std::make_unique<DayScreen>(Day0 - 1));
+        Push(std::make_unique<DayScreen>(Day0 - 1));
         ASSERT_TRUE(TapTick("Run " + std::to_string(c.Target)));
         ASSERT_NE(Sheet(), nullptr);
         EXPECT_TRUE(ShowsKey("task.logMinutes"));
@@ -123,7 +123,7 @@ TEST_F(TaskActionsTest, ATimerTaskTickedTodayOpensItsTimer) {
 TEST_F(TaskActionsTest, TickingADoneTaskOpensItsSheetAndLeavesItDone) {
     Task("t_read", R"({"title": "Read", "type": "check"})");
     Task("t_walk", R"({"title": "Walk", "type": "check"})");  // keeps the day from being perfect
-    Open(std::make_unique<DayScreen>(Day0));  // done rows stay in place there
+    Push(std::make_unique<DayScreen>(Day0));  // done rows stay in place there
     ASSERT_TRUE(TapTick("Read"));
     Dismiss();
     ASSERT_TRUE(TapTick("Read"));
@@ -135,7 +135,7 @@ TEST_F(TaskActionsTest, TickingADoneTaskOpensItsSheetAndLeavesItDone) {
 
 TEST_F(TaskActionsTest, SkipWithAReasonThenTheTickCompletesTheSkippedTask) {
     Task("t_read", R"({"title": "Read", "type": "check"})");
-    Open(std::make_unique<DayScreen>(Day0));  // done rows stay in place there
+    Push(std::make_unique<DayScreen>(Day0));  // done rows stay in place there
     ASSERT_TRUE(TapRow("Read"));
     ASSERT_TRUE(Type(Loc::T("skip"), "  too tired \n"));
     EXPECT_EQ(Completion("t_read", Day0), "skipped 0");
@@ -148,7 +148,7 @@ TEST_F(TaskActionsTest, SkipWithAReasonThenTheTickCompletesTheSkippedTask) {
 TEST_F(TaskActionsTest, UndoRemovesTheDaysCompletion) {
     Task("t_read", R"({"title": "Read", "type": "check"})");
     Task("t_walk", R"({"title": "Walk", "type": "check"})");
-    Open(std::make_unique<DayScreen>(Day0));  // done rows stay in place there
+    Push(std::make_unique<DayScreen>(Day0));  // done rows stay in place there
     ASSERT_TRUE(TapTick("Read"));
     Dismiss();
     ASSERT_TRUE(TapRow("Read"));
@@ -183,7 +183,7 @@ TEST_F(TaskActionsTest, ARequiredPhotoIsAskedFirstAndCompletesTheTaskWithIt) {
 TEST_F(TaskActionsTest, ThePhotoOfADoneTaskIsAttachedNotCompletedAgain) {
     Task("t_gym", R"({"title": "Gym", "type": "check", "photo": "bonus"})");
     Task("t_walk", R"({"title": "Walk", "type": "check"})");
-    Open(std::make_unique<DayScreen>(Day0));  // done rows stay in place there
+    Push(std::make_unique<DayScreen>(Day0));  // done rows stay in place there
     ASSERT_TRUE(TapTick("Gym"));
     EXPECT_TRUE(ShowsKey("task.photoBonus"));  // the toast after the reactions
     Dismiss();

@@ -29,7 +29,7 @@ TEST_F(TaskRowTest, TheMetaLineShowsItsPartsInOrder) {
     Done("t_timesDone", Day0);
     Done("t_big", Day0, 123456);
     for (int back = 2; back >= 0; --back) Done("t_streak", Day0 - back);
-    Open(std::make_unique<DayScreen>(Day0));
+    Push(std::make_unique<DayScreen>(Day0));
 
     std::string sep(Loc::Sep());
     struct Case {

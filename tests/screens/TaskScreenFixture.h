@@ -80,7 +80,7 @@ struct TaskScreenTest : ::testing::Test {
         plugin = InstallPlugin(root, [this] { return now; });
 
         Screens::Install();
-        Timer::Use({});
+        Timer::Forget();
         App::Boot(d.Scene(), {.DataFolder = root + "/data",
                               .NowMs = [this] { return now; },
                               .Resources = UiTest::Staged(),
@@ -114,7 +114,7 @@ struct TaskScreenTest : ::testing::Test {
         if (Platform::Object* host = d.Scene().Find("Tavrel")) host->Destroy();
         d.Frames(1);
         ScreenLink::Reset();
-        Timer::Use({});
+        Timer::Forget();
         Native::Reset();
         Platform::JavaBridge::Reset();
     }
@@ -125,24 +125,13 @@ struct TaskScreenTest : ::testing::Test {
     }
 
     Core::Db& Db() { return App::Db(); }
-    Core::TaskV Task(std::string_view id, std::string_view json) {
-        auto doc = std::make_shared<Core::Doc>(Core::Kinds::Task, id, Core::Json::ParseObject(json));
-        App::Engine().Save(doc);
-        return Core::TaskV(doc);
-    }
-    std::string Data(std::string_view kind, std::string_view id) {
-        Core::DocPtr doc = Db().Get(kind, id);
-        if (!doc) return "none";
-        return (doc->Deleted ? "deleted " : "") + Core::Json::Write(Core::Json(doc->Data));
-    }
+    Core::TaskV Task(std::string_view id, std::string_view json) { return StoreTask(id, json); }
+    std::string Data(std::string_view kind, std::string_view id) { return StoredData(kind, id); }
 
     // Pushes the screen without the slide and lays it out.
     template <class S>
     S* Open(std::unique_ptr<S> screen) {
-        S* raw = screen.get();
-        shell->Push(std::move(screen), false);
-        d.Frames(2);
-        return raw;
+        return PushScreen(*shell, d, std::move(screen));
     }
     View* Top() const { return shell->Top(); }
 

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "ShownToasts.h"
 #include "UiFixture.h"
 #include "app/App.h"
 #include "app/AppAudio.h"
@@ -134,22 +135,12 @@ struct HostTest : UiTest {
 
     // The toasts on the effects layer, oldest first, as text|icon.
     std::vector<std::string> Toasts() const {
-        static const char* icons[] = {"zap",   "triangle-alert", "camera", "undo-2", "skip-forward", "info",
-                                      "gift",  "swords",         "smile",  "coins",  "flag",         "flame",
-                                      "building-2", "sparkles",  "image",  "check",  "star", "shield-check"};
         std::vector<std::string> out;
-        for (int i = 0; fx && i < fx->ChildCount(); ++i) {
-            Object* t = fx->Child(i);
-            if (t->Destroyed() || t->Name() != "Toast") continue;
-            std::string text, icon = "?";
-            for (int j = 0; j < t->ChildCount(); ++j) {
-                if (auto* l = t->Child(j)->Get<Platform::Label>()) text = l->Value;
-                if (auto* img = t->Child(j)->Get<Platform::Image>())
-                    for (const char* name : icons)
-                        if (img->Sprite == Art::Icon(name)) icon = name;
-            }
-            out.push_back(text + "|" + icon);
-        }
+        for (const ShownToast& t :
+             ToastsOn(fx, {"zap", "triangle-alert", "camera", "undo-2", "skip-forward", "info", "gift", "swords",
+                           "smile", "coins", "flag", "flame", "building-2", "sparkles", "image", "check", "star",
+                           "shield-check"}))
+            out.push_back(t.Text + "|" + t.Icon);
         return out;
     }
     // The confetti bursts on the effects layer, as their counts of bits.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "PhotoFixture.h"
+#include "ShownToasts.h"
 #include "UiFixture.h"
 #include "app/App.h"
 #include "core/Json.h"
@@ -350,17 +351,7 @@ TEST_F(PhotoStore, PickFailuresToastAndAnswerNone) {
     // The toasts on the shell's effects layer, as text|icon.
     auto toasts = [] {
         std::vector<std::string> out;
-        Object* fx = Shell::I->FxLayer;
-        for (int i = 0; i < fx->ChildCount(); ++i) {
-            Object* t = fx->Child(i);
-            if (t->Destroyed() || t->Name() != "Toast") continue;
-            std::string text, icon = "?";
-            for (int j = 0; j < t->ChildCount(); ++j) {
-                if (auto* l = t->Child(j)->Get<Platform::Label>()) text = l->Value;
-                if (auto* img = t->Child(j)->Get<Platform::Image>(); img && img->Sprite == Art::Icon("image")) icon = "image";
-            }
-            out.push_back(text + "|" + icon);
-        }
+        for (const ShownToast& t : ToastsOn(Shell::I->FxLayer, {"image"})) out.push_back(t.Text + "|" + t.Icon);
         return out;
     };
     Core::Loc::Lang = "en";

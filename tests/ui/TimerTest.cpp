@@ -5,14 +5,14 @@
 #include <memory>
 #include <string>
 
-#include "../rules/SmallStore.h"
 #include "core/CompletionV.h"
 #include "core/Ids.h"
 #include "core/Kinds.h"
 #include "loc/Loc.h"
 #include "platform/Prefs.h"
 #include "rules/Engine.h"
-#include "UiFixture.h"
+#include "HostFixture.h"
+#include "ShownToasts.h"
 #include "platform/Driver.h"
 #include "platform/Image.h"
 #include "platform/Label.h"
@@ -33,65 +33,57 @@ constexpr std::int64_t Noon0 = 1710072000000;
 constexpr std::int64_t Sec = 1000;
 constexpr std::int64_t Min = 60 * Sec;
 
-// A store with one timer task, the engine over it and the preference file in a folder of its own;
+// The running host with one timer task over a data folder of its own, on the test's clock;
 // Restart() is a new run of the app over the same folder.
-class TimerTest : public ::testing::Test, protected Testing::SmallStore {
+class TimerTest : public HostTest {
 protected:
-    Engine engine{db, clock};
-    std::string folder;
-    std::unique_ptr<Platform::Prefs> prefs;
-    int replans = 0;
-    Platform::Driver d{420, 900, 60};
-    TaskV task = Task("t_read", R"({"title": "Read", "type": "timer", "target": 30})");
+    TaskV task{std::make_shared<Doc>(Kinds::Task, "t_read")};  // stored in SetUp, once the host runs
 
+    TimerTest() { now = Noon0; }
     void SetUp() override {
-        now = Noon0;
-        std::string pattern = (std::filesystem::temp_directory_path() / "tavrel-timer-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
-        Loc::Lang = "en";
-        UiTest::Stage();
-        Shell::Create(d.Scene().Create("Tavrel"));
-        Restart();
-    }
-    void TearDown() override {
-        Timer::Use({});
-        if (Shell::I) Shell::I->Owner().Destroy();
-        d.Frames(1);
-        Loc::Lang = "fa";
-        std::filesystem::remove_all(folder);
+        HostTest::SetUp();
+        Companion::Rng = std::make_shared<Core::SeededRandom>();  // the greetings of each run draw
+        App::SaveSettings([](SettingsV& s) { s.SetLang("en"); });
+        task = Task("t_read", R"({"title": "Read", "type": "timer", "target": 30})");
+        Settle();
     }
 
+    TaskV Task(std::string_view id, std::string_view json) {
+        auto doc = std::make_shared<Doc>(Kinds::Task, id, Json::ParseObject(json));
+        App::Db().Put(doc, now);
+        return TaskV(doc);
+    }
     void Restart() {
-        prefs = std::make_unique<Platform::Prefs>(folder);
-        Timer::Use({.Now = [this] { return now; },
-                    .Pref = [this](std::string_view key) { return prefs->Get(key); },
-                    .SetPref = [this](std::string_view key, std::string_view value) { prefs->Set(key, value); },
-                    .PlanSoon = [this](double s) { replans += s == 0.1 ? 1 : 1000; },
-                    .Engine = [this] { return &engine; }});
+        App::I()->Save();
+        App::I()->Owner().Destroy();
+        d.Frames(1);
+        App::Options options;
+        options.DataFolder = folder + "/data";
+        options.NowMs = [this] { return now; };
+        App::Boot(d.Scene(), std::move(options));
+        prefs = &App::Prefs();
+        fx = Shell::I->FxLayer;
+        Settle();
+    }
+    // Lets the replans the host has asked for so far run.
+    void Settle() { d.Seconds(App::PlanDelay + 0.5f); }
+    // Whether the timer asked for a replan since the host last planned: due within 0.1 s.
+    bool Replanning() {
+        float at = App::I()->PlanAt();
+        return at >= 0 && at <= static_cast<float>(d.Scene().Time().Now()) + 0.1f + 1e-3f;
     }
     std::string Stored() const { return prefs->Get(Timer::Key); }
     // The toasts on the shell's effects layer: text, then icon and colour.
     static std::vector<std::string> Toasts() {
         std::vector<std::string> out;
-        Platform::Object* fx = Shell::I->FxLayer;
-        for (int i = 0; i < fx->ChildCount(); ++i) {
-            Platform::Object* t = fx->Child(i);
-            if (t->Destroyed() || t->Name() != "Toast") continue;
-            std::string text, icon = " | ?";
-            for (int j = 0; j < t->ChildCount(); ++j) {
-                if (auto* l = t->Child(j)->Get<Platform::Label>()) text = l->Value;
-                if (auto* img = t->Child(j)->Get<Platform::Image>(); img && img->Sprite == Art::Icon("timer"))
-                    icon = std::string(" | timer") + (img->Color == Theme::Sky ? " | sky" : " | ?");
-            }
-            out.push_back(text + icon);
-        }
+        for (const ShownToast& t : ToastsOn(Shell::I->FxLayer, {"timer"}))
+            out.push_back(t.Text + (t.Icon == "?" ? " | ?" : t.Tint == Theme::Sky ? " | timer | sky" : " | timer | ?"));
         return out;
     }
     // The minutes in progress (or done) on the task that day, 0 without a completion.
     std::int32_t Logged(std::int32_t day = Day0) const { return LoggedOn(task, day); }
     std::int32_t LoggedOn(const TaskV& t, std::int32_t day = Day0) const {
-        DocPtr c = db.CompletionFor(t.Id(), day);
+        DocPtr c = App::Db().CompletionFor(t.Id(), day);
         return c ? CompletionV(c).Value() : 0;
     }
 };
@@ -100,7 +92,7 @@ TEST_F(TimerTest, StartStoresTheCompactFormInKeyOrderAndAsksForAReplan) {
     Timer::Start(task, Day0, 25);
     EXPECT_EQ(Stored(), R"({"taskId":"t_read","title":"Read","day":19792,"endAt":1710073500000,)"
                         R"("pausedLeft":0,"startedAt":1710072000000,"minutes":25})");
-    EXPECT_EQ(replans, 1);
+    EXPECT_TRUE(Replanning());
     EXPECT_TRUE(Timer::Running());
     EXPECT_FALSE(Timer::Paused());
     EXPECT_EQ(Timer::Left(), 25 * Min);
@@ -196,18 +188,20 @@ TEST_F(TimerTest, AddOnAnIdleTimerOnlyGrowsThePlanAndSaves) {
     Timer::Add(5);
     EXPECT_FALSE(Timer::Active());
     EXPECT_EQ(Timer::PlannedMinutes(), 5);
-    EXPECT_EQ(replans, 1);
+    EXPECT_TRUE(Replanning());
     EXPECT_EQ(Stored(), R"({"taskId":"","title":"","day":0,"endAt":0,"pausedLeft":0,"startedAt":0,"minutes":5})");
 }
 
 TEST_F(TimerTest, PauseAndResumeOnlyApplyInTheirOwnState) {
     Timer::Pause();
     Timer::Resume();
-    EXPECT_EQ(replans, 0);
+    EXPECT_FALSE(Replanning());
     Timer::Start(task, Day0, 25);
+    EXPECT_TRUE(Replanning());
+    Settle();
     Timer::Resume();  // running, not paused
     EXPECT_EQ(Timer::EndAt(), Noon0 + 25 * Min);
-    EXPECT_EQ(replans, 1);
+    EXPECT_FALSE(Replanning());
 }
 
 TEST_F(TimerTest, PausingWithNothingLeftGivesAnIdleTimer) {
@@ -220,7 +214,7 @@ TEST_F(TimerTest, PausingWithNothingLeftGivesAnIdleTimer) {
 
 TEST_F(TimerTest, FinishForADeletedTaskLogsNothingAndClears) {
     Timer::Start(task, Day0, 25);
-    db.Delete(Kinds::Task, task.Id(), 99);
+    App::Db().Delete(Kinds::Task, task.Id(), 99);
     now += 10 * Min;
     EXPECT_TRUE(Timer::Finish().empty());
     EXPECT_EQ(Logged(), 0);
@@ -230,7 +224,7 @@ TEST_F(TimerTest, FinishForADeletedTaskLogsNothingAndClears) {
 
 TEST_F(TimerTest, FinishOnAnIdleTimerChangesNothing) {
     EXPECT_TRUE(Timer::Finish().empty());
-    EXPECT_EQ(replans, 0);
+    EXPECT_FALSE(Replanning());
     EXPECT_EQ(Stored(), "");
 }
 
@@ -306,7 +300,7 @@ TEST_F(TimerTest, StartOverwritesAnotherTimerWithoutLoggingIt) {
     now += 10 * Min;
     Timer::Start(task, Day0, 15);
     EXPECT_EQ(Timer::TaskId(), "t_read");
-    EXPECT_EQ(db.CompletionFor(other.Id(), Day0), nullptr);
+    EXPECT_EQ(App::Db().CompletionFor(other.Id(), Day0), nullptr);
 }
 
 }  // namespace

@@ -68,12 +68,6 @@ std::unique_ptr<View> Screens::Make(std::string_view name) {
 void Screens::Install() {
     ScreenLink::MakeScreen = Make;
     ScreenLink::OpenTask = TaskActions::Open;
-    App::Timer.Running = [] { return Timer::Running(); };
-    App::Timer.EndAt = [] { return Timer::EndAt(); };
-    App::Timer.Title = [] { return Timer::Title(); };
-    App::Timer.TaskId = [] { return Timer::TaskId(); };
-    App::Timer.Left = [] { return Timer::Left(); };
-    App::Timer.Finish = [] { return Timer::Finish(); };
     App::Timer.FinishOnScreen = [](const std::string& taskId) {
         Shell* shell = Shell::I;
         auto* screen = shell ? dynamic_cast<TimerScreen*>(shell->Top()) : nullptr;
