@@ -9,6 +9,7 @@
 #include "platform/LinearLayout.h"
 #include "platform/Scene.h"
 #include "ui/Art.h"
+#include "ui/BubbleFit.h"
 #include "ui/Companion.h"
 #include "ui/Theme.h"
 #include "ui/UIX.h"
@@ -53,10 +54,13 @@ CompanionView* CompanionView::Create(Platform::Object* parent, float height, boo
         Platform::Image* bubble = UIX::Rounded(o, Theme::Card, 18, "Bubble");
         UIX::Shadow(&bubble->Owner(), 8, 3);
         auto& b = bubble->Owner().Rt();
-        b.SetAnchors({0, 0.35f}, {1, 1});
+        // Hung 6 units below the top; as tall as its words, down to 35 % of the element at most.
+        b.SetAnchors({0, 1}, {1, 1});
+        b.Pivot = {0.5f, 1};
         float near = w + 14, far = 4;
-        b.SetOffsetMin({rtl ? far : near, 0});
+        b.SetOffsetMin({rtl ? far : near, -height * 0.65f});
         b.SetOffsetMax({rtl ? -near : -far, -6});
+        bubble->Owner().Add<BubbleFit>();
         auto* column = bubble->Owner().Add<Platform::VerticalLayout>();
         column->Padding = {14, 14, 10, 10};
         column->ChildAlignment = Platform::Align::MiddleCenter;

@@ -33,6 +33,7 @@
 #include "ui/screens/TaskActions.h"
 #include "ui/screens/TaskEditor.h"
 #include "ui/screens/TimerScreen.h"
+#include "ui/screens/VessaScreen.h"
 
 namespace Tavrel::UI {
 namespace {
@@ -109,6 +110,7 @@ const Stop kStops[] = {
          t.Open(std::make_unique<FocusRunScreen>(s));
      }},
     {"vessa", [](Tour& t) { t.Tab("vessa"); }},
+    {"vessa-urge", [](Tour& t) { t.Tab("vessa"), VessaScreen::Sos(); }},
     {"quit-editor",
      [](Tour& t) { t.Open(std::make_unique<QuitEditor>(std::nullopt, t.W("Sugar", "شکر", "砂糖"), "candy")); }},
     {"more", [](Tour& t) { t.Tab("more"); }},

@@ -196,6 +196,43 @@ TEST_F(CompanionTest, TheFloatingBubblePutsTheFaceOnTheStartSide) {
     }
 }
 
+TEST_F(CompanionTest, TheFloatingBubbleKeepsItsWordsInside) {
+    const Core::Line* line = Core::Lines::Get("urge_sos");
+    ASSERT_NE(line, nullptr);
+    struct Case {
+        const char* Name;
+        std::string Words;
+    };
+    std::filesystem::create_directories(TAVREL_GALLERY_DIR);
+    const Case cases[] = {
+        {"short", "Hi!"},
+        {"two-lines", Core::Loc::T("line.urge_sos")},
+        {"too-long", std::string(40, 'x') + " " + [] {
+             std::string s;
+             for (int i = 0; i < 30; ++i) s += "words ";
+             return s;
+         }()},
+    };
+    for (const Case& c : cases) {
+        MiniBubble::Show(*line, c.Words, 5);
+        d.Frames(3);
+        Object& panel = MiniBubble::Current()->Owner();
+        auto* text = panel.Find("Text")->Get<Platform::Label>();
+        Platform::Rect box = At(panel), r = At(text->Owner());
+        const Platform::TextLayout& laid = text->Laid();
+        EXPECT_LE(laid.Height, r.H + 0.5f) << c.Name << ": the text is taller than its label";
+        EXPECT_LE(laid.Width, r.W + 0.5f) << c.Name;
+        EXPECT_GE(r.Y, box.Y) << c.Name;
+        EXPECT_LE(r.Y + r.H, box.Y + box.H) << c.Name << ": the label reaches below the bubble";
+        EXPECT_GE(r.X, box.X) << c.Name;
+        EXPECT_LE(r.X + r.W, box.X + box.W) << c.Name;
+        d.Seconds(0.4);  // faded in
+        std::string path = std::string(TAVREL_GALLERY_DIR) + "/mini-bubble-" + c.Name + ".png";
+        EXPECT_TRUE(d.Screenshot(path)) << path;
+        MiniBubble::Dismiss();
+    }
+}
+
 // --- Greeting ---
 
 TEST_F(CompanionTest, GreetsByTimeAway) {
@@ -424,7 +461,7 @@ TEST_F(CompanionTest, StandsOnTheStartSideWithTheBubbleBesideIt) {
         EXPECT_FLOAT_EQ(all.H, 200) << lang;
         EXPECT_NEAR(img.H, 200 * view->Img()->Owner().Rt().Scale.Y, 0.01) << lang;
         EXPECT_NEAR(bubble.Y - all.Y, 6, 0.01) << lang;
-        EXPECT_NEAR(all.Y + all.H - (bubble.Y + bubble.H), 0.35 * 200, 0.01) << lang;
+        EXPECT_GE(all.Y + all.H - (bubble.Y + bubble.H), 0.35 * 200 - 0.01) << lang << ": no lower than 35 %";
         EXPECT_NEAR(bubble.W, all.W - w - 18, 0.01) << lang;
         float centre = img.X + img.W / 2;
         if (Core::Loc::Rtl()) {
@@ -434,6 +471,39 @@ TEST_F(CompanionTest, StandsOnTheStartSideWithTheBubbleBesideIt) {
             EXPECT_NEAR(centre, all.X + w / 2 + 4, 0.01) << lang;
             EXPECT_NEAR(bubble.X, all.X + w + 14, 0.01) << lang;
         }
+    }
+}
+
+TEST_F(CompanionTest, TheBubbleIsAsTallAsItsWordsDownTo35Percent) {
+    auto* column = UIX::Column(UIX::Stretch(UIX::New("Page", root)), 0);
+    UIX::Stretch(&column->Owner());
+    view = CompanionView::Create(&column->Owner(), 300);
+    d.Frames(2);
+    std::string many;
+    for (int i = 0; i < 24; ++i) many += "words ";
+    struct Case {
+        const char* Name;
+        std::string Words;
+        bool Full;  // reaches down to 35 % of the mascot's height
+    };
+    const Case cases[] = {{"one line", "Hi!", false}, {"three lines", Core::Loc::T("line.hello_first"), false},
+                          {"more than there is room for", many, true}};
+    for (const Case& c : cases) {
+        view->Words()->SetText(c.Words);
+        view->Bubble()->Owner().SetActive(true);
+        d.Frames(2);
+        Platform::Rect all = At(view->Owner()), bubble = At(view->Bubble()->Owner()), words = At(view->Words()->Owner());
+        const Platform::TextLayout& laid = view->Words()->Laid();
+        EXPECT_NEAR(bubble.Y - all.Y, 6, 0.01) << c.Name;
+        float floor = all.Y + all.H - 0.35f * 300;
+        if (c.Full) {
+            EXPECT_NEAR(bubble.Y + bubble.H, floor, 0.01) << c.Name;
+        } else {
+            EXPECT_LT(bubble.Y + bubble.H, floor) << c.Name;
+            EXPECT_NEAR(bubble.H, laid.Height + 20, 1) << c.Name << ": the padding around the words";
+        }
+        EXPECT_LE(laid.Height, words.H + 0.5f) << c.Name;
+        EXPECT_LE(words.Y + words.H, bubble.Y + bubble.H) << c.Name;
     }
 }
 
