@@ -2,6 +2,7 @@
 
 #include "ui/Art.h"
 #include "ui/Group.h"
+#include "ui/LineFit.h"
 #include "ui/Theme.h"
 #include "ui/UIX.h"
 
@@ -65,7 +66,13 @@ VerticalLayout* UIX::Stat(Object* parent, std::string_view icon, Color color, st
         Flex(&row->Owner());
     }
     Label(o, value, 19, Theme::Ink, true, std::nullopt, false);
-    Label(o, label, 12, Theme::Muted);
+    Platform::Label* text = Label(o, label, 12, Theme::Muted);
+    // A label of one word, as a Japanese one is, shrinks onto its line rather than leave a
+    // letter or two alone on the next.
+    if (label.find(' ') == std::string_view::npos) {
+        text->Wrap = false;
+        text->Owner().Add<LineFit>();
+    }
     return v;
 }
 

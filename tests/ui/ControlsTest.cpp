@@ -205,6 +205,36 @@ TEST_F(Controls, ChartScaleSpacingAndGhosts) {
     for (int i = 0; i < 3; ++i) EXPECT_EQ(empty->Find("Bars")->Child(i)->ChildCount(), 0);
 }
 
+TEST_F(Controls, StatTileLabelsOfOneWordKeepToOneLine) {
+    struct Case {
+        const char* Name;
+        const char* Lang;
+        const char* Label;
+        float Width;  // of the tile: a quarter or a third of a card on a phone
+        int Lines;
+    };
+    const Case cases[] = {
+        {"a Japanese word a little too wide", "ja", "\u5B8C\u4E86\u30BF\u30B9\u30AF", 82, 1},  // "tasks done"
+        {"a longer Japanese phrase", "ja", "\u5148\u6708\u306E\u540C\u3058\u65E5\u307E\u3067", 113, 1},
+        {"an English phrase wraps at its spaces", "en", "Last month at this point", 113, 2},
+    };
+    for (const Case& c : cases) {
+        Core::Loc::Lang = c.Lang;
+        UIX::Clear(root);
+        Object* grid = &UIX::Grid(root, {c.Width, 86}, {6, 6}, 3)->Owner();
+        Object* tile = &UIX::Stat(grid, {}, Theme::Ok, "0", c.Label)->Owner();
+        d.Frames(2);
+        Label* label = nullptr;
+        for (int i = 0; i < tile->ChildCount(); ++i)
+            if (auto* l = tile->Child(i)->Get<Label>(); l && l->Value == c.Label) label = l;
+        ASSERT_NE(label, nullptr) << c.Name;
+        EXPECT_EQ(static_cast<int>(label->Laid().Lines.size()), c.Lines) << c.Name;
+        Rect cell = At(*tile), text = At(label->Owner());
+        EXPECT_LE(text.Y + text.H, cell.Y + cell.H + 0.5f) << c.Name << ": the label stays inside its tile";
+        EXPECT_LE(label->Laid().Width, text.W + 0.5f) << c.Name;
+    }
+}
+
 TEST_F(Controls, ChartsPutTheFirstValueAtTheStartSide) {
     for (const char* lang : {"en", "fa"}) {
         Core::Loc::Lang = lang;

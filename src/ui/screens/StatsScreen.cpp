@@ -97,7 +97,7 @@ void StatsScreen::Build(Object* body) {
         Object* row = &UIX::Row(level, 12)->Owner();
         std::shared_ptr<Platform::Sprite> crown = Art::Fx("crown");
         Platform::Image* img = crown ? UIX::Img(row, crown, Platform::Color::White(), "Crown")
-                                     : UIX::Icon(row, "crown", 56, Platform::Color::White());
+                                     : UIX::Icon(row, "crown", 56, Theme::Gold);  // white would not show on the card
         img->Owner().SetName("Crown");
         img->PreserveAspect = true;
         UIX::Fixed(&img->Owner(), 56, 56);
