@@ -121,7 +121,8 @@ void StatsScreen::Build(Object* body) {
     UIX::CardHead(month, Loc::T("stats.month"), "chart-column", Theme::Accent);
     {
         Platform::HorizontalLayout* row = UIX::Row(month, 8, std::nullopt, "Tiles");
-        row->ControlWidth = row->ExpandWidth = true;
+        // Equal heights too: a label that wraps in one tile does not leave the others short.
+        row->ControlWidth = row->ExpandWidth = row->ControlHeight = row->ExpandHeight = true;
         Object* r = &row->Owner();
         EqualTile(r, "zap", Theme::Accent, Loc::Num(mc.ThisXp), Loc::T("stats.monthXp", "month", Loc::MonthKeyLabel(mc.ThisKey)));
         EqualTile(r, "history", Theme::Muted, Loc::Num(mc.LastXpSameDay), Loc::T("stats.sameDay"));
