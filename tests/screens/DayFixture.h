@@ -91,16 +91,7 @@ struct DayTest : ScreenTest {
         return hit;
     }
     // Scrolls the top screen until the element is on screen (taps miss what lies off screen).
-    void Reveal(Platform::Object& o) {
-        for (int i = 0; i < 60; ++i) {
-            Platform::Vec2 c = d.CenterOf(o);
-            if (c.Y > 70 && c.Y < 830) return;
-            Platform::Object* area = Screen() ? Screen()->Find("Area") : nullptr;
-            if (!area || o.IsUnder(shell->Overlay)) return;
-            d.Scroll(area->Path(), c.Y > 830 ? -1.0f : 1.0f);
-            d.Frames(2);
-        }
-    }
+    void Reveal(Platform::Object& o) { RevealOnTop(*shell, d, o); }
     static std::string Picture(const std::string& name) {
         std::filesystem::create_directories(TAVREL_GALLERY_DIR);
         return std::string(TAVREL_GALLERY_DIR) + "/" + name;

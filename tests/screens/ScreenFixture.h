@@ -74,6 +74,18 @@ inline std::string StoredData(std::string_view kind, std::string_view id) {
     if (!doc) return "none";
     return (doc->Deleted ? "deleted " : "") + Core::Json::Write(Core::Json(doc->Data));
 }
+// Scrolls the top screen until the element is on a 900-high screen (taps miss what lies off
+// screen); an element on a sheet stays where it is.
+inline void RevealOnTop(Shell& shell, Platform::Driver& d, Platform::Object& o) {
+    for (int i = 0; i < 60; ++i) {
+        Platform::Vec2 c = d.CenterOf(o);
+        if (c.Y > 70 && c.Y < 830) return;
+        Platform::Object* area = shell.Top() && shell.Top()->Root ? shell.Top()->Root->Find("Area") : nullptr;
+        if (!area || o.IsUnder(shell.Overlay)) return;
+        d.Scroll(area->Path(), c.Y > 830 ? -1.0f : 1.0f);
+        d.Frames(2);
+    }
+}
 // Pushes the screen on the shell's current tab without the slide and lays it out.
 template <class S>
 S* PushScreen(Shell& shell, Platform::Driver& d, std::unique_ptr<S> screen) {

@@ -178,16 +178,7 @@ struct TaskScreenTest : ::testing::Test {
     }
 
     // Scrolls the top screen until the element is on screen (taps miss what lies off screen).
-    void Reveal(Platform::Object& o) {
-        for (int i = 0; i < 60; ++i) {
-            Platform::Vec2 c = d.CenterOf(o);
-            if (c.Y > 70 && c.Y < 830) return;
-            Platform::Object* area = Top() && Top()->Root ? Top()->Root->Find("Area") : nullptr;
-            if (!area || o.IsUnder(shell->Overlay)) return;
-            d.Scroll(area->Path(), c.Y > 830 ? -1.0f : 1.0f);
-            d.Frames(2);
-        }
-    }
+    void Reveal(Platform::Object& o) { RevealOnTop(*shell, d, o); }
 
     // Where gallery pictures go.
     static std::string Picture(const std::string& name) {

@@ -86,12 +86,7 @@ struct HostTest : UiTest {
         o.Now = [this] { return now; };
         std::filesystem::create_directories(o.DataFolder);
         plugin = Platform::DesktopPlugin::Install(std::string(Native::Class), std::move(o));
-        App::Options options;
-        options.DataFolder = folder + "/data";
-        options.NowMs = [this] { return now; };
-        App::Boot(d.Scene(), std::move(options));
-        prefs = &App::Prefs();
-        fx = Shell::I->FxLayer;
+        Boot();
         // The test's own screen lies over the shell's, so that its mascots take the taps.
         if (auto* shellCanvas = Shell::I->Canvas->Get<Platform::Canvas>())
             canvas->Get<Platform::Canvas>()->SortOrder = shellCanvas->SortOrder + 1;
@@ -106,6 +101,15 @@ struct HostTest : UiTest {
         Fx::Rng = rng;
         AppAudio::VoiceOn = true;
         d.Frames(1);
+    }
+    // The host started over the data folder on the test's clock, with the shell it makes.
+    void Boot() {
+        App::Options options;
+        options.DataFolder = folder + "/data";
+        options.NowMs = [this] { return now; };
+        App::Boot(d.Scene(), std::move(options));
+        prefs = &App::Prefs();
+        fx = Shell::I->FxLayer;
     }
     void TearDown() override {
         Companion::Reset();

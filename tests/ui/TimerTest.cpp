@@ -57,12 +57,7 @@ protected:
         App::I()->Save();
         App::I()->Owner().Destroy();
         d.Frames(1);
-        App::Options options;
-        options.DataFolder = folder + "/data";
-        options.NowMs = [this] { return now; };
-        App::Boot(d.Scene(), std::move(options));
-        prefs = &App::Prefs();
-        fx = Shell::I->FxLayer;
+        Boot();
         Settle();
     }
     // Lets the replans the host has asked for so far run.
