@@ -112,7 +112,7 @@ const Stop kStops[] = {
     {"vessa", [](Tour& t) { t.Tab("vessa"); }},
     {"vessa-urge", [](Tour& t) { t.Tab("vessa"), VessaScreen::Sos(); }},
     {"quit-editor",
-     [](Tour& t) { t.Open(std::make_unique<QuitEditor>(std::nullopt, t.W("Sugar", "شکر", "砂糖"), "candy")); }},
+     [](Tour& t) { t.Open(std::make_unique<QuitEditor>(std::nullopt, t.W("Sugar", "شکر", "砂糖"), "candy-off")); }},
     {"more", [](Tour& t) { t.Tab("more"); }},
     {"about", [](Tour& t) { t.Open(std::make_unique<AboutScreen>()); }},
     {"stats", [](Tour& t) { t.Open(std::make_unique<StatsScreen>()); }},
