@@ -147,13 +147,14 @@ void ProfileScreen::Pictures(Object* column) {
     Object* grid = O(UIX::Grid(card, {72, 72}, {10, 10}, 4, "Presets"));
     for (std::string_view id : Avatar::Presets) {
         Object* cell = UIX::New("Preset", grid);
-        Object* circle = Avatar::Draw(cell, id, {}, 64);
-        circle->Rt().SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+        // The ring lies behind the picture, so it shows as a band around it.
         if (id == current) {
             Platform::Image* ring = UIX::Img(cell, Art::Ring(), Theme::Accent, "On");
             ring->Owner().Rt().SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
             ring->Owner().Rt().SizeDelta = {72, 72};
         }
+        Object* circle = Avatar::Draw(cell, id, {}, 64);
+        circle->Rt().SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
         // A clear target over the whole cell, so a tap anywhere in it picks the picture.
         cell->Add<Platform::Image>()->Color = Platform::Color::Clear();
         UIX::Tap(cell, [this, id] { Save(One("avatar", std::string(id))); });
