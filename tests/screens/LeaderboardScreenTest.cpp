@@ -130,6 +130,8 @@ TEST_F(LeaderboardTest, SwitchingBoardsShowsLoadingAndDropsTheLateReply) {
     EXPECT_EQ(screen->Kind(), "city");
     EXPECT_TRUE(Shows(Top(), "Loading…"));
     EXPECT_TRUE(Rows().empty());
+    // Both requests wait at the service before it lets them go.
+    ASSERT_TRUE(Until([&] { return service.Count("/api/app/board") == 2; }));
     service.Release();
     Loaded();
     EXPECT_FALSE(Shows(Top(), "Loading…"));

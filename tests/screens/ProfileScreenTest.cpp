@@ -132,6 +132,7 @@ TEST_F(ProfileTest, ChangesWaitForTheOneUnderWay) {
     d.Frames(2);
     ASSERT_TRUE(d.Tap(*Preset(1)));
     Toggle("Show me on the leaderboard");
+    ASSERT_TRUE(Until([&] { return service.Count("/api/app/profile") == 1; }));
     service.Release();
     Answered();
     EXPECT_EQ(Bodies("/api/app/profile"), std::vector<std::string>{R"({"avatar":"a1","lang":"en"})"});

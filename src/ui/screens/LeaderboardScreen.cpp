@@ -14,8 +14,8 @@
 #include "ui/Shell.h"
 #include "ui/Theme.h"
 #include "ui/UIX.h"
-#include "ui/screens/AccountScreen.h"
 #include "ui/screens/ProfileScreen.h"
+#include "ui/screens/SignInCard.h"
 
 namespace Tavrel::UI {
 
@@ -72,14 +72,7 @@ void LeaderboardScreen::Build(Object* body) {
     if (!App::I()) return;
     Sync& sync = App::SyncService();
     if (sync.Status != Sync::State::Approved) {
-        Object* card = O(UIX::Card(column, 18, 10, Theme::Card, true));
-        UIX::Empty(card, Loc::T("lb.signIn"), "trophy");
-        UIX::Button(
-            card, Loc::T("acc.signIn"),
-            [this] {
-                if (Shell) Shell->Push(std::make_unique<AccountScreen>(), true);
-            },
-            BtnStyle::Primary, "log-in", 46, 16);
+        SignInCard::Draw(column, Loc::T("lb.signIn"), "trophy");
         return;
     }
     if (!sync.HasProfile()) {

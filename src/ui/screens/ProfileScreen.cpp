@@ -26,7 +26,7 @@
 #include "ui/Theme.h"
 #include "ui/Toast.h"
 #include "ui/UIX.h"
-#include "ui/screens/AccountScreen.h"
+#include "ui/screens/SignInCard.h"
 
 namespace Tavrel::UI {
 
@@ -98,14 +98,7 @@ void ProfileScreen::Build(Object* body) {
     Object* column = O(Body(body, true, 12));
     if (!App::I()) return;
     if (App::SyncService().Status != Sync::State::Approved) {
-        Object* card = O(UIX::Card(column, 18, 10, Theme::Card, true));
-        UIX::Empty(card, Loc::T("pf.signIn"), "user");
-        UIX::Button(
-            card, Loc::T("acc.signIn"),
-            [this] {
-                if (Shell) Shell->Push(std::make_unique<AccountScreen>(), true);
-            },
-            BtnStyle::Primary, "log-in", 46, 16);
+        SignInCard::Draw(column, Loc::T("pf.signIn"), "user");
         return;
     }
     Identity(column);
