@@ -203,8 +203,8 @@ void ProfileScreen::Save(MapPtr change) {
     change->Set("lang", Loc::Lang);
     std::weak_ptr<int> life = life_;
     App::SyncService().Call("POST", "/api/app/profile", change, [this, life](bool ok, const MapPtr& json) {
-        if (life.expired()) return;
-        busy_ = false;
+        // The answer is told even when the screen has gone meanwhile.
+        if (!life.expired()) busy_ = false;
         if (ok) {
             Toast::Show(Loc::T("saved"), "check", Theme::Ok);
         } else {
@@ -212,7 +212,7 @@ void ProfileScreen::Save(MapPtr change) {
             // The service's own words, shown as they are but never as tags.
             Warn(!message.empty() ? Sync::Plain(message) : ErrorText(J::Str(json, "error")));
         }
-        if (Root) Redraw();
+        if (!life.expired() && Root) Redraw();
     });
 }
 
