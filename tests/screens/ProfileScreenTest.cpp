@@ -116,8 +116,6 @@ TEST_F(ProfileTest, APresetIsAskedForAndRingedOnceChosen) {
     EXPECT_EQ(Top().Find("Area/Scroll/Content/Pictures/Presets")->ChildCount(), 8);
     for (int i = 0; i < 8; ++i) EXPECT_EQ(Preset(i)->Find("On"), nullptr) << "none chosen yet";
     ASSERT_TRUE(d.Tap(*Preset(2)));
-    d.Frames(1);
-    EXPECT_TRUE(Screen()->Busy());
     Answered();
     EXPECT_FALSE(Screen()->Busy());
     EXPECT_EQ(Bodies("/api/app/profile").back(), R"({"avatar":"a3","lang":"en"})");
@@ -130,6 +128,7 @@ TEST_F(ProfileTest, ChangesWaitForTheOneUnderWay) {
     service.FailNext("/api/app/profile", Fault::Held(10));
     ASSERT_TRUE(d.Tap(*Preset(0)));
     d.Frames(2);
+    EXPECT_TRUE(Screen()->Busy()) << "the answer is held";
     ASSERT_TRUE(d.Tap(*Preset(1)));
     Toggle("Show me on the leaderboard");
     ASSERT_TRUE(Until([&] { return service.Count("/api/app/profile") == 1; }));
