@@ -210,6 +210,8 @@ TEST_F(ProfileTest, TheCityNameIsALocalSetting) {
 
 TEST_F(ProfileTest, AnUploadIsTheCentredSquareAtMost512) {
     OpenSigned();
+    // The uploaded picture's address, as if already on its way: nothing leaves this machine.
+    Sync::PictureWaiters()["https://tavrel.example/avatars/ann@tavrel.test.jpg"];
     struct Case {
         int W, H;
         int Side;
@@ -244,6 +246,7 @@ TEST_F(ProfileTest, AnUploadIsTheCentredSquareAtMost512) {
         d.Seconds(3);
     }
     EXPECT_EQ(Profile("avatarUrl"), "https://tavrel.example/avatars/ann@tavrel.test.jpg");
+    EXPECT_EQ(Profile("avatar"), "upload");
 }
 
 TEST_F(ProfileTest, AFileThatIsNoPictureIsNotSent) {

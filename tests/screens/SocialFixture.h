@@ -30,6 +30,12 @@ struct SocialTest : AppTest {
         d.Frames(1);
     }
 
+    void TearDown() override {
+        AppTest::TearDown();
+        Sync::PictureWaiters().clear();
+        Sync::Pictures().clear();
+    }
+
     // Signed in through the browser and the deep link back, with every answer in.
     void SignIn(const std::string& email = "ann@tavrel.test") {
         Service().StartSignIn();
