@@ -192,11 +192,11 @@ void TimerTick::Steady(Platform::Label& label) {
 }
 
 void TimerTick::Update() {
-    if (Platform::Label* label = Label.Get()) {
-        Steady(*label);
-    }
     if (!Screen || !Timer::Running() || Timer::TaskId() != Screen->TaskId()) {
         return;
+    }
+    if (Platform::Label* label = Label.Get()) {
+        Steady(*label);
     }
     double now = Scene().Time().Now();
     if (now < next_) {
