@@ -556,6 +556,32 @@ void CairoPainter::PopClip() {
     cairo_restore(impl_->cr);
 }
 
+// Both groups are opened under the identity map, so their patterns line up with each other and
+// with the map in force when they are composed, whatever maps the drawing inside them set.
+void CairoPainter::PushMask() {
+    cairo_t* cr = impl_->cr;
+    impl_->Settle();
+    cairo_identity_matrix(cr);
+    cairo_push_group(cr);
+}
+
+void CairoPainter::MaskShape() {
+    cairo_t* cr = impl_->cr;
+    cairo_identity_matrix(cr);
+    cairo_push_group(cr);
+}
+
+void CairoPainter::PopMask() {
+    cairo_t* cr = impl_->cr;
+    cairo_identity_matrix(cr);
+    cairo_pattern_t* shape = cairo_pop_group(cr);
+    cairo_pattern_t* content = cairo_pop_group(cr);
+    cairo_set_source(cr, content);
+    cairo_mask(cr, shape);
+    cairo_pattern_destroy(content);
+    cairo_pattern_destroy(shape);
+}
+
 void CairoPainter::Fill(const Affine& xf, const Rect& dst, Color color) {
     if (color.A <= 0 || dst.Empty()) return;
     cairo_t* cr = impl_->cr;

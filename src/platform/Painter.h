@@ -23,6 +23,11 @@ public:
     // Clips everything until the matching PopClip to a box in device pixels (within the current clip).
     virtual void PushClip(const Rect& device) = 0;
     virtual void PopClip() = 0;
+    // A shape mask, in three steps: what is drawn after PushMask is held back; after MaskShape
+    // what is drawn is the shape; PopMask shows the held drawing where the shape has alpha.
+    virtual void PushMask() = 0;
+    virtual void MaskShape() = 0;
+    virtual void PopMask() = 0;
     virtual void Fill(const Affine& xf, const Rect& dst, Color color) = 0;
     // Draws the texture region src stretched over dst, multiplied by tint.
     virtual void Blit(const Affine& xf, const Rect& dst, const Texture& texture, const Rect& src, Color tint) = 0;
