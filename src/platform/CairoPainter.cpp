@@ -541,13 +541,24 @@ void CairoPainter::End() {
     }
 }
 
-void CairoPainter::PushClip(const Rect& device) {
+void CairoPainter::PushClip(const Rect& device, float radius) {
     cairo_t* cr = impl_->cr;
     impl_->Settle();
     impl_->clips.push_back(impl_->clips.empty() ? device : impl_->clips.back().Intersect(device));
+    double r = std::min<double>(radius, std::min(device.W, device.H) / 2.0);
     cairo_save(cr);
     cairo_identity_matrix(cr);
-    cairo_rectangle(cr, device.X, device.Y, device.W, device.H);
+    if (r > 0) {
+        double x0 = device.X, y0 = device.Y, x1 = device.X + device.W, y1 = device.Y + device.H;
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, x1 - r, y0 + r, r, -M_PI / 2, 0);
+        cairo_arc(cr, x1 - r, y1 - r, r, 0, M_PI / 2);
+        cairo_arc(cr, x0 + r, y1 - r, r, M_PI / 2, M_PI);
+        cairo_arc(cr, x0 + r, y0 + r, r, M_PI, 3 * M_PI / 2);
+        cairo_close_path(cr);
+    } else {
+        cairo_rectangle(cr, device.X, device.Y, device.W, device.H);
+    }
     cairo_clip(cr);
 }
 

@@ -20,8 +20,9 @@ public:
     virtual ~Painter() = default;
     virtual void Begin(Frame& target, Color clear) = 0;
     virtual void End() = 0;
-    // Clips everything until the matching PopClip to a box in device pixels (within the current clip).
-    virtual void PushClip(const Rect& device) = 0;
+    // Clips everything until the matching PopClip to a box in device pixels (within the current
+    // clip), its corners rounded by radius pixels.
+    virtual void PushClip(const Rect& device, float radius = 0) = 0;
     virtual void PopClip() = 0;
     virtual void Fill(const Affine& xf, const Rect& dst, Color color) = 0;
     // Draws the texture region src stretched over dst, multiplied by tint.

@@ -40,6 +40,7 @@ void Renderer::Walk(Object& o, const Affine& parentXf, const Rect& parentRect, f
     Rect local = rt.Local(parentRect.Size());
     Affine xf = o.Parent() ? parentXf * rt.ToParent(parentRect) : parentXf;
     bool masked = false;
+    float radius = 0;
     Rect inner = clip;
     if (o.Kinds() & (Object::FadeKind | Object::MaskKind))
         for (auto& c : o.Components()) {
@@ -49,11 +50,18 @@ void Renderer::Walk(Object& o, const Affine& parentXf, const Rect& parentRect, f
             } else if (!masked && (c->Kinds() & Object::MaskKind)) {
                 masked = true;
                 inner = clip.Intersect(xf.Bounds(local));
+                radius = static_cast<RectMask*>(c.get())->Radius;
             }
         }
     // Nothing under a transparent group or an empty clip can show.
     if (alpha <= 0 || inner.Empty()) return;
-    if (masked) painter_.PushClip(inner);
+    if (masked && radius > 0) {
+        // The corners belong to the element's own box, not to what the outer clip leaves of it.
+        Rect own = xf.Bounds(local);
+        painter_.PushClip(own, local.W > 0 ? radius * own.W / local.W : 0);
+    } else if (masked) {
+        painter_.PushClip(inner);
+    }
     if (o.Kinds() & Object::GraphicKind) {
         Rect bounds = xf.Bounds(local);
         if (bounds.Overlaps(inner))

@@ -20,6 +20,7 @@
 #include "ui/screens/LogScreen.h"
 #include "ui/screens/MoreScreen.h"
 #include "ui/screens/OnboardingScreen.h"
+#include "ui/screens/PhotosScreen.h"
 #include "ui/screens/RemindersScreen.h"
 #include "ui/screens/RewardsScreen.h"
 #include "ui/screens/SettingsScreen.h"
@@ -55,6 +56,7 @@ const std::pair<std::string_view, std::unique_ptr<View> (*)()> kScreens[] = {
     {"RewardsScreen", New<RewardsScreen>}, {"AboutScreen", New<AboutScreen>},
     {"RemindersScreen", New<RemindersScreen>}, {"JournalScreen", New<JournalScreen>},
     {"LogScreen", New<LogScreen>}, {"SettingsScreen", New<SettingsScreen>},
+    {"PhotosScreen", New<PhotosScreen>},
 };
 
 }  // namespace
