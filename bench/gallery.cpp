@@ -12,6 +12,7 @@
 #include <string>
 
 #include "Fastest.h"
+#include "Picture.h"
 #include "app/App.h"
 #include "app/Native.h"
 #include "app/Sync.h"
@@ -26,7 +27,6 @@
 #include "platform/Fonts.h"
 #include "platform/Resources.h"
 #include "platform/Scene.h"
-#include "platform/Texture.h"
 #include "ui/Photos.h"
 #include "ui/ScreenLink.h"
 #include "ui/Shell.h"
@@ -40,22 +40,7 @@ namespace {
 
 constexpr int kPhotos = 240;
 
-// A photograph-like picture: gradients with fine noise, so the codec has real work.
-std::string Stored() {
-    Platform::Texture t(1600, 1200);
-    auto& px = t.MutableBytes();
-    std::uint32_t noise = 12345;
-    for (int y = 0; y < 1200; ++y)
-        for (int x = 0; x < 1600; ++x) {
-            noise = noise * 1664525u + 1013904223u;
-            std::uint8_t* p = px.data() + (static_cast<std::size_t>(y) * 1600 + x) * 4;
-            p[0] = static_cast<std::uint8_t>((x * 255 / 1600 + (noise >> 30)) & 0xFF);
-            p[1] = static_cast<std::uint8_t>((y * 255 / 1200 + (noise >> 30)) & 0xFF);
-            p[2] = static_cast<std::uint8_t>(((x + y) * 127 / 2800 + 64) & 0xFF);
-            p[3] = 255;
-        }
-    return Platform::Decoder::EncodeJpeg(t, UI::Photos::Quality);
-}
+std::string Stored() { return Platform::Decoder::EncodeJpeg(*TavrelBench::Scene(1600, 1200), UI::Photos::Quality); }
 
 struct Gallery {
     fs::path folder;
