@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -190,6 +191,26 @@ TEST_F(PhotosTest, TheLoaderDecodesAtMostTwoThumbnailsAFrame) {
     shell->Push(std::make_unique<PhotosScreen>(), false);
     for (Object* cell : Cells()) EXPECT_TRUE(Filled(cell));
     EXPECT_EQ(AppTest::Top().Get<ThumbLoader>()->Waiting(), 0);
+}
+
+TEST_F(PhotosTest, TheLoaderGoesOnPastAFailingCallbackAndSkipsPhotosItCannotLoad) {
+    std::string a = Photo(0, {.W = 40, .H = 30}), b = Photo(1, {.W = 40, .H = 30});
+    auto* loader = d.Scene().Create("Loader")->Add<ThumbLoader>();
+    std::vector<std::string> called;
+    loader->Want(a, [&](const Photos::Image&) {
+        called.push_back("a");
+        throw std::runtime_error("cell gone wrong");
+    });
+    loader->Want(Core::Ids::New("ph"), [&](const Photos::Image&) { called.push_back("no file"); });
+    loader->Want(b, [&](const Photos::Image& image) { called.push_back(image ? "b" : "b without image"); });
+    loader->Want(a, nullptr);
+    d.Frames(3);
+    EXPECT_EQ(called, (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(loader->Waiting(), 0);
+    bool noted = false;
+    for (const std::string& line : Core::Sink::Lines()) noted |= line.find("cell gone wrong") != std::string::npos;
+    EXPECT_TRUE(noted);
+    loader->Owner().Destroy();
 }
 
 TEST_F(PhotosTest, ThePendingDotMarksPhotosNotYetUploaded) {
