@@ -541,30 +541,45 @@ void CairoPainter::End() {
     }
 }
 
-void CairoPainter::PushClip(const Rect& device, float radius) {
+void CairoPainter::PushClip(const Rect& device) {
     cairo_t* cr = impl_->cr;
     impl_->Settle();
     impl_->clips.push_back(impl_->clips.empty() ? device : impl_->clips.back().Intersect(device));
-    double r = std::min<double>(radius, std::min(device.W, device.H) / 2.0);
     cairo_save(cr);
     cairo_identity_matrix(cr);
-    if (r > 0) {
-        double x0 = device.X, y0 = device.Y, x1 = device.X + device.W, y1 = device.Y + device.H;
-        cairo_new_sub_path(cr);
-        cairo_arc(cr, x1 - r, y0 + r, r, -M_PI / 2, 0);
-        cairo_arc(cr, x1 - r, y1 - r, r, 0, M_PI / 2);
-        cairo_arc(cr, x0 + r, y1 - r, r, M_PI / 2, M_PI);
-        cairo_arc(cr, x0 + r, y0 + r, r, M_PI, 3 * M_PI / 2);
-        cairo_close_path(cr);
-    } else {
-        cairo_rectangle(cr, device.X, device.Y, device.W, device.H);
-    }
+    cairo_rectangle(cr, device.X, device.Y, device.W, device.H);
     cairo_clip(cr);
 }
 
 void CairoPainter::PopClip() {
     if (!impl_->clips.empty()) impl_->clips.pop_back();
     cairo_restore(impl_->cr);
+}
+
+// Both groups are opened under the identity map, so their patterns line up with each other and
+// with the map in force when they are composed, whatever maps the drawing inside them set.
+void CairoPainter::PushMask() {
+    cairo_t* cr = impl_->cr;
+    impl_->Settle();
+    cairo_identity_matrix(cr);
+    cairo_push_group(cr);
+}
+
+void CairoPainter::MaskShape() {
+    cairo_t* cr = impl_->cr;
+    cairo_identity_matrix(cr);
+    cairo_push_group(cr);
+}
+
+void CairoPainter::PopMask() {
+    cairo_t* cr = impl_->cr;
+    cairo_identity_matrix(cr);
+    cairo_pattern_t* shape = cairo_pop_group(cr);
+    cairo_pattern_t* content = cairo_pop_group(cr);
+    cairo_set_source(cr, content);
+    cairo_mask(cr, shape);
+    cairo_pattern_destroy(content);
+    cairo_pattern_destroy(shape);
 }
 
 void CairoPainter::Fill(const Affine& xf, const Rect& dst, Color color) {

@@ -15,8 +15,11 @@ public:
 
     void Begin(Frame& target, Color clear) override;
     void End() override;
-    void PushClip(const Rect& device, float radius = 0) override;
+    void PushClip(const Rect& device) override;
     void PopClip() override;
+    void PushMask() override;
+    void MaskShape() override;
+    void PopMask() override;
     void Fill(const Affine& xf, const Rect& dst, Color color) override;
     void Blit(const Affine& xf, const Rect& dst, const Texture& texture, const Rect& src, Color tint) override;
     void BlitAround(const Affine& xf, const Rect& dst, const Texture& texture, const Rect& src, Color tint,

@@ -17,6 +17,8 @@ struct DrawContext {
     Rect R;
     float Alpha = 1;
     float ReferencePixelsPerUnit = 100;
+    // Only the coverage is wanted (a mask's shape): drawn opaque white, colour and fades ignored.
+    bool Shape = false;
 };
 
 // A component that draws into its element's rectangle and, when RaycastTarget is set, is a touch

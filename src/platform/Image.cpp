@@ -50,8 +50,8 @@ Rect Image::Fitted(const Rect& r) const {
 }
 
 void Image::Draw(const DrawContext& ctx) const {
-    Platform::Color tint = Color;
-    tint.A *= ctx.Alpha;
+    Platform::Color tint = ctx.Shape ? Platform::Color::White() : Color;
+    if (!ctx.Shape) tint.A *= ctx.Alpha;
     if (tint.A <= 0 || ctx.R.Empty()) return;
     if (Kind == Type::Sliced && Sprite) {
         DrawSliced(ctx, tint);

@@ -20,10 +20,14 @@ public:
     virtual ~Painter() = default;
     virtual void Begin(Frame& target, Color clear) = 0;
     virtual void End() = 0;
-    // Clips everything until the matching PopClip to a box in device pixels (within the current
-    // clip), its corners rounded by radius pixels.
-    virtual void PushClip(const Rect& device, float radius = 0) = 0;
+    // Clips everything until the matching PopClip to a box in device pixels (within the current clip).
+    virtual void PushClip(const Rect& device) = 0;
     virtual void PopClip() = 0;
+    // A shape mask, in three steps: what is drawn after PushMask is held back; after MaskShape
+    // what is drawn is the shape; PopMask shows the held drawing where the shape has alpha.
+    virtual void PushMask() = 0;
+    virtual void MaskShape() = 0;
+    virtual void PopMask() = 0;
     virtual void Fill(const Affine& xf, const Rect& dst, Color color) = 0;
     // Draws the texture region src stretched over dst, multiplied by tint.
     virtual void Blit(const Affine& xf, const Rect& dst, const Texture& texture, const Rect& src, Color tint) = 0;

@@ -5,8 +5,8 @@
 namespace Tavrel::Platform {
 
 void RawImage::Draw(const DrawContext& ctx) const {
-    Platform::Color tint = Color;
-    tint.A *= ctx.Alpha;
+    Platform::Color tint = ctx.Shape ? Platform::Color::White() : Color;
+    if (!ctx.Shape) tint.A *= ctx.Alpha;
     if (tint.A <= 0 || ctx.R.Empty()) return;
     if (!Texture) {
         ctx.P.Fill(ctx.Xf, ctx.R, tint);

@@ -4,11 +4,7 @@
 
 namespace Tavrel::Platform {
 
-// Clips the element's subtree, in drawing and in touches, to the element's rectangle. Drawing
-// rounds the rectangle's corners by Radius units; touches keep the whole rectangle.
-class RectMask : public Component {
-public:
-    float Radius = 0;
-};
+// Clips the element's subtree, in drawing and in touches, to the element's rectangle.
+class RectMask : public Component {};
 
 }  // namespace Tavrel::Platform

@@ -11,6 +11,7 @@
 #include "platform/Painter.h"
 #include "platform/RectMask.h"
 #include "platform/Scene.h"
+#include "platform/ShapeMask.h"
 #include "platform/Space.h"
 
 namespace Tavrel::Platform {
@@ -40,7 +41,7 @@ void Renderer::Walk(Object& o, const Affine& parentXf, const Rect& parentRect, f
     Rect local = rt.Local(parentRect.Size());
     Affine xf = o.Parent() ? parentXf * rt.ToParent(parentRect) : parentXf;
     bool masked = false;
-    float radius = 0;
+    const ShapeMask* shape = nullptr;
     Rect inner = clip;
     if (o.Kinds() & (Object::FadeKind | Object::MaskKind))
         for (auto& c : o.Components()) {
@@ -50,30 +51,34 @@ void Renderer::Walk(Object& o, const Affine& parentXf, const Rect& parentRect, f
             } else if (!masked && (c->Kinds() & Object::MaskKind)) {
                 masked = true;
                 inner = clip.Intersect(xf.Bounds(local));
-                radius = static_cast<RectMask*>(c.get())->Radius;
+                shape = dynamic_cast<const ShapeMask*>(c.get());
             }
         }
     // Nothing under a transparent group or an empty clip can show.
     if (alpha <= 0 || inner.Empty()) return;
-    if (masked && radius > 0) {
-        // The corners belong to the element's own box, not to what the outer clip leaves of it.
-        Rect own = xf.Bounds(local);
-        painter_.PushClip(own, local.W > 0 ? radius * own.W / local.W : 0);
-    } else if (masked) {
-        painter_.PushClip(inner);
-    }
-    if (o.Kinds() & Object::GraphicKind) {
-        Rect bounds = xf.Bounds(local);
-        if (bounds.Overlaps(inner))
-            for (auto& c : o.Components()) {
-                if (!c->Live()) continue;
-                if (Graphic* g = c->AsGraphic()) {
-                    g->Draw({painter_, xf, local, alpha, ppu});
-                    ++drawn_;
-                }
+    if (masked) painter_.PushClip(inner);
+    bool graphic = o.Kinds() & Object::GraphicKind;
+    auto drawGraphics = [&](bool asShape) {
+        for (auto& c : o.Components()) {
+            if (!c->Live()) continue;
+            if (Graphic* g = c->AsGraphic()) {
+                DrawContext ctx{painter_, xf, local, alpha, ppu};
+                ctx.Shape = asShape;
+                g->Draw(ctx);
+                drawn_ += !asShape;
             }
-    }
+        }
+    };
+    if (graphic && (!shape || shape->ShowGraphic) && xf.Bounds(local).Overlaps(inner)) drawGraphics(false);
+    // A shape mask without a graphic of its own clips to its rectangle alone.
+    bool shaped = shape && graphic && o.ChildCount() > 0;
+    if (shaped) painter_.PushMask();
     for (int i = 0; i < o.ChildCount(); ++i) Walk(*o.Child(i), xf, local, alpha, inner, ppu);
+    if (shaped) {
+        painter_.MaskShape();
+        drawGraphics(true);
+        painter_.PopMask();
+    }
     if (masked) painter_.PopClip();
 }
 

@@ -167,32 +167,6 @@ TEST_F(DrawTest, TheClearShowsWhereverTheNextFrameLeavesAGap) {
     }
 }
 
-// A mask with a radius cuts its corners from everything below it, pictures big enough for the
-// painter's kept copies among them; touches are not concerned here.
-TEST_F(DrawTest, ARoundedMaskCutsTheCornersOfWhatItHolds) {
-    auto t = std::make_shared<Texture>(8, 8);
-    t->Fill({1, 0, 0, 1});
-    t->Apply();
-    struct Case {
-        float radius;
-        bool cornerShown;  // (2, 2): 25.5 from the centre of a radius-20 corner
-    } cases[] = {{0, true}, {20, false}};
-    for (const Case& c : cases) {
-        Object* mask = &Box({0, 0, 100, 100}, Color::Clear())->Owner();
-        mask->Add<RectMask>()->Radius = c.radius;
-        Image* img = Box({0, 0, 100, 100}, Color::White(), mask);
-        img->Sprite = Sprite::Whole(t, 100, {});
-        d.Frames(2);
-        EXPECT_EQ(Red(2, 2), c.cornerShown) << c.radius;
-        EXPECT_EQ(Red(97, 97), c.cornerShown) << c.radius;
-        EXPECT_TRUE(Red(50, 50)) << c.radius;
-        EXPECT_TRUE(Red(1, 50)) << c.radius;  // the middle of an edge is no corner
-        EXPECT_TRUE(Black(150, 50)) << c.radius;
-        mask->Destroy();
-        d.Frames(1);
-    }
-}
-
 // A big resampled picture drawn again in the same place keeps its pixels from frame to frame;
 // they follow every change of the texture, the tint and the place.
 TEST_F(DrawTest, KeptPicturesFollowTheirTextureTintAndPlace) {

@@ -9,9 +9,14 @@
 
 #include "PhotoFixture.h"
 #include "ScreenFixture.h"
+#include "app/Sync.h"
 #include "core/FocusV.h"
 #include "core/Reaction.h"
+#include "platform/Browser.h"
 #include "platform/Log.h"
+#include "service/LocalService.h"
+#include "service/SocialRoutes.h"
+#include "service/SyncRoutes.h"
 #include "ui/Fx.h"
 #include "ui/Modal.h"
 #include "ui/screens/AboutScreen.h"
@@ -23,9 +28,11 @@
 #include "ui/screens/GoalEditor.h"
 #include "ui/screens/GoalsScreen.h"
 #include "ui/screens/JournalScreen.h"
+#include "ui/screens/LeaderboardScreen.h"
 #include "ui/screens/LogScreen.h"
 #include "ui/screens/OnboardingScreen.h"
 #include "ui/screens/PhotosScreen.h"
+#include "ui/screens/ProfileScreen.h"
 #include "ui/screens/QuitEditor.h"
 #include "ui/screens/RemindersScreen.h"
 #include "ui/screens/RewardEditor.h"
@@ -74,6 +81,11 @@ struct Tour : ScreenTest, ::testing::WithParamInterface<Case> {
     void TearDown() override {
         Platform::Log::SetSink(saved);
         ScreenTest::TearDown();
+        if (service) {
+            service->Stop();
+            Sync::UseSite("");
+            Platform::Browser::SetOpener(nullptr);
+        }
     }
     bool fa() const { return std::string_view(GetParam().L.Lang) == "fa"; }
     bool ja() const { return std::string_view(GetParam().L.Lang) == "ja"; }
@@ -83,6 +95,33 @@ struct Tour : ScreenTest, ::testing::WithParamInterface<Case> {
     }
     void Tab(std::string_view tab) {
         shell->SwitchTab(tab);
+        d.Frames(3);
+    }
+    // Signed in to the stand-in service on this machine, whose weekly board has a few people.
+    std::unique_ptr<Service::LocalService> service;
+    std::unique_ptr<Service::SocialRoutes> social;
+    std::unique_ptr<Service::SyncRoutes> data;
+    std::string browsed;  // the last page the app opened
+    void SignedIn() {
+        service = std::make_unique<Service::LocalService>();
+        social = std::make_unique<Service::SocialRoutes>(*service);
+        data = std::make_unique<Service::SyncRoutes>(*service);
+        if (!service->Start()) return;
+        service->AddAccount({"ann@tavrel.test", "Ann", "approved",
+                             Core::Json::ParseObject(R"({"username":"ann","avatar":"a4"})"), ""});
+        social->SetBoard("week", {{"", "mina", "a3", "", 12, 940}, {"", "bea", "a6", "", 9, 520},
+                                  {"ann@tavrel.test", "", "", "", 7, 310}, {"", "zed", "a1", "", 4, 80},
+                                  {"", "omid", "a5", "", 2, 20}});
+        Sync::UseSite(service->Site());
+        Platform::Browser::SetOpener([this](const std::string& url) { return browsed = url, true; });
+        App::SyncService().StartSignIn();
+        plugin->PushDeepLink(service->SignIn(browsed, "ann@tavrel.test"));
+        App::I()->Resume(false);
+        Until([] { return App::SyncService().Status == Sync::State::Approved && App::SyncService().Transfers() == 0; });
+    }
+    // Lets the screen's requests come back and redraw it.
+    void Answered() {
+        Until([] { return App::SyncService().Transfers() == 0; });
         d.Frames(3);
     }
     // A few tasks, so the lists are not empty.
@@ -122,6 +161,10 @@ const Stop kStops[] = {
     {"log", [](Tour& t) { t.Seed(), t.Open(std::make_unique<LogScreen>()); }},
     {"settings", [](Tour& t) { t.Open(std::make_unique<SettingsScreen>()); }},
     {"account", [](Tour& t) { t.Open(std::make_unique<AccountScreen>()); }},
+    {"leaderboard", [](Tour& t) { t.SignedIn(), t.Open(std::make_unique<LeaderboardScreen>("week")), t.Answered(); }},
+    {"leaderboard-signed-out", [](Tour& t) { t.Open(std::make_unique<LeaderboardScreen>("week")); }},
+    {"profile", [](Tour& t) { t.SignedIn(), t.Open(std::make_unique<ProfileScreen>()), t.Answered(); }},
+    {"partner-sheet", [](Tour& t) { t.SignedIn(), t.Open(std::make_unique<ProfileScreen>()), ProfileScreen::Partner(); }},
     {"onboarding", [](Tour& t) { t.Open(std::make_unique<OnboardingScreen>()); }},
     {"photos", [](Tour& t) { t.Gallery(), t.Open(std::make_unique<PhotosScreen>()); }},
     {"photo-sheet",

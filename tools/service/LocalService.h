@@ -88,6 +88,9 @@ public:
     // The same for endpoints only an approved account may use: also 403 "blocked" or
     // "account_pending".
     Account* ApprovedBearer(const Request& request, Reply& refusal);
+    // Every account, for endpoints that look at others than the caller (in a handler only,
+    // where the lock is held).
+    std::vector<Account>& Accounts() { return accounts_; }
     // Wrong panel passwords an account may give before it has to wait.
     static constexpr int ClaimTries = 5;
 

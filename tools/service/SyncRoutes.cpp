@@ -168,6 +168,8 @@ Reply SyncRoutes::Avatar(const Request& request) {
     Account* account = service_.ApprovedBearer(request, refusal);
     if (!account) return refusal;
     if (request.Body.empty()) return LocalService::Error(400, "empty");
+    // The uploaded picture takes the place of a chosen preset.
+    account->Profile->Set("avatar", "upload");
     account->Profile->Set("avatarUrl", "https://tavrel.example/avatars/" + account->Email + ".jpg");
     MapPtr reply = Json::NewMap();
     reply->Set("ok", true);

@@ -9,6 +9,7 @@
 
 #include "service/LiveRoutes.h"
 #include "service/LocalService.h"
+#include "service/SocialRoutes.h"
 #include "service/SyncRoutes.h"
 
 int main(int argc, char** argv) {
@@ -20,6 +21,10 @@ int main(int argc, char** argv) {
     Tavrel::Service::LocalService service;
     Tavrel::Service::SyncRoutes routes(service);
     Tavrel::Service::LiveRoutes live(service);
+    Tavrel::Service::SocialRoutes social(service);
+    // The trial account stands on the weekly board between two others once it has a username.
+    social.SetBoard("week", {{"", "mina", "a2", "", 12, 940}, {"trial@tavrel.test", "", "", "", 5, 310},
+                             {"", "reza", "a5", "", 3, 120}});
     service.AddAccount({"trial@tavrel.test", "Trial", "approved", nullptr, ""});
     if (!service.Start(port)) {
         std::fprintf(stderr, "tavrel-service: cannot listen on 127.0.0.1:%d\n", port);

@@ -1,6 +1,7 @@
 #include "ui/screens/FocusScreen.h"
 
 #include <algorithm>
+#include <memory>
 #include <cctype>
 #include <string>
 #include <vector>
@@ -22,7 +23,7 @@
 #include "ui/UIX.h"
 #include "ui/screens/CityView.h"
 #include "ui/screens/FocusRunScreen.h"
-#include "ui/screens/Screens.h"
+#include "ui/screens/LeaderboardScreen.h"
 
 namespace Tavrel::UI {
 
@@ -85,7 +86,7 @@ void FocusScreen::Build(Object* body) {
     UIX::IconButton(
         &head->Owner(), "trophy",
         [this] {
-            if (auto board = Screens::Make("LeaderboardScreen"); board && Shell) Shell->Push(std::move(board), true);
+            if (Shell) Shell->Push(std::make_unique<LeaderboardScreen>("focus"), true);
         },
         Theme::Gold, 40, Theme::Soft(Theme::Gold, 0.14f));
     Object* column = &Body(body, true, 12)->Owner();

@@ -16,7 +16,7 @@
 #include "core/TaskV.h"
 #include "loc/Loc.h"
 #include "platform/Object.h"
-#include "platform/RectMask.h"
+#include "platform/ShapeMask.h"
 #include "ui/Art.h"
 #include "ui/Modal.h"
 #include "ui/Theme.h"
@@ -55,7 +55,8 @@ bool HasFile(const std::string& id) {
 // icon until then, and the dot of a photo that still waits for its upload.
 void Cell(Object* grid, const PhotoV& photo, ThumbLoader* loader, std::function<void()> open) {
     Object* cell = &UIX::Rounded(grid, Theme::Track, 14, "Photo")->Owner();
-    cell->Add<Platform::RectMask>()->Radius = 14;
+    // The picture takes the rounded square's own shape.
+    cell->Add<Platform::ShapeMask>();
     auto* img = UIX::Stretch(UIX::New("Img", cell))->Add<RawImage>();
     img->RaycastTarget = false;
     Platform::Image* icon = UIX::Img(cell, Art::Icon(photo.Uploaded() ? "cloud" : "image"), Theme::Muted, "Icon");

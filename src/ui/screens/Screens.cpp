@@ -17,10 +17,12 @@
 #include "ui/screens/FocusScreen.h"
 #include "ui/screens/GoalsScreen.h"
 #include "ui/screens/JournalScreen.h"
+#include "ui/screens/LeaderboardScreen.h"
 #include "ui/screens/LogScreen.h"
 #include "ui/screens/MoreScreen.h"
 #include "ui/screens/OnboardingScreen.h"
 #include "ui/screens/PhotosScreen.h"
+#include "ui/screens/ProfileScreen.h"
 #include "ui/screens/RemindersScreen.h"
 #include "ui/screens/RewardsScreen.h"
 #include "ui/screens/SettingsScreen.h"
@@ -56,6 +58,7 @@ const std::pair<std::string_view, std::unique_ptr<View> (*)()> kScreens[] = {
     {"RewardsScreen", New<RewardsScreen>}, {"AboutScreen", New<AboutScreen>},
     {"RemindersScreen", New<RemindersScreen>}, {"JournalScreen", New<JournalScreen>},
     {"LogScreen", New<LogScreen>}, {"SettingsScreen", New<SettingsScreen>},
+    {"ProfileScreen", New<ProfileScreen>}, {"LeaderboardScreen", New<LeaderboardScreen>},
     {"PhotosScreen", New<PhotosScreen>},
 };
 
