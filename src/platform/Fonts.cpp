@@ -41,12 +41,11 @@ std::shared_ptr<FontAsset> Fonts::Named(Resources& resources, std::string_view n
 
 std::shared_ptr<FontAsset> Fonts::Load(Resources& resources) {
     auto regular = Named(resources, Regular), bold = Named(resources, Bold);
-    auto jp = Named(resources, Japanese), emoji = Named(resources, Emoji);
-    for (auto* a : {regular.get(), bold.get()}) {
-        AddFallback(*a, jp);
-        AddFallback(*a, emoji);
-    }
-    AddFallback(*jp, emoji);
+    auto jp = Named(resources, Japanese), jpBold = Named(resources, JapaneseBold), emoji = Named(resources, Emoji);
+    AddFallback(*regular, jp);
+    // Bold text in Japanese stays bold behind the Persian bold face.
+    AddFallback(*bold, jpBold->Usable() ? jpBold : jp);
+    for (auto* a : {regular.get(), bold.get(), jp.get(), jpBold.get()}) AddFallback(*a, emoji);
     if (bold->Usable()) regular->Bold = bold;
     FontAsset::SetDefault(regular);
     return regular;

@@ -27,8 +27,30 @@ bool Ignorable(char32_t c) {
            (c >= 0xE0000 && c <= 0xE0FFF);
 }
 
+// Line breaking's rule for punctuation: closing brackets, commas, stops, marks and the like
+// (nonstarters among them: iteration marks, the wave dash, the middle dot) never begin a line, and
+// opening brackets never end one, so a line in East Asian text takes its stop along rather than
+// leaving it alone on the next. Sorted, for the binary search.
+constexpr char32_t NoStart[] = {
+    0x21, 0x29, 0x2C, 0x2E, 0x3A, 0x3B, 0x3F, 0x5D, 0x7D, 0x203C, 0x203D, 0x2044, 0x2046, 0x2047, 0x2048,
+    0x2049, 0x3001, 0x3002, 0x3005, 0x3009, 0x300B, 0x300D, 0x300F, 0x3011, 0x3015, 0x3017, 0x3019, 0x301B,
+    0x301C, 0x301E, 0x301F, 0x303B, 0x303C, 0x309B, 0x309C, 0x309D, 0x309E, 0x30A0, 0x30FB, 0x30FD, 0x30FE,
+    0xFE10, 0xFE11, 0xFE12, 0xFE13, 0xFE14, 0xFE15, 0xFE16, 0xFE18, 0xFE36, 0xFE38, 0xFE3A, 0xFE3C, 0xFE3E,
+    0xFE40, 0xFE42, 0xFE44, 0xFE48, 0xFE50, 0xFE52, 0xFE54, 0xFE55, 0xFE56, 0xFE57, 0xFE5A, 0xFE5C, 0xFE5E,
+    0xFF01, 0xFF09, 0xFF0C, 0xFF0E, 0xFF1A, 0xFF1B, 0xFF1F, 0xFF3D, 0xFF5D, 0xFF60, 0xFF61, 0xFF63, 0xFF64,
+    0xFF65, 0xFF9E, 0xFF9F,
+};
+constexpr char32_t NoEnd[] = {
+    0x28, 0x5B, 0x7B, 0x201A, 0x201E, 0x2045, 0x3008, 0x300A, 0x300C, 0x300E, 0x3010, 0x3014, 0x3016, 0x3018,
+    0x301A, 0x301D, 0xFE17, 0xFE35, 0xFE37, 0xFE39, 0xFE3B, 0xFE3D, 0xFE3F, 0xFE41, 0xFE43, 0xFE47, 0xFE59, 0xFE5B, 0xFE5D,
+    0xFF08, 0xFF3B, 0xFF5B, 0xFF5F, 0xFF62,
+};
+
 float SizeOf(const TextChar& t, const TextLayout::Params& p) { return (t.Absolute > 0 ? t.Absolute : p.Size) * t.Factor; }
 }  // namespace
+
+bool TextLayout::NeverStartsLine(char32_t c) { return std::binary_search(std::begin(NoStart), std::end(NoStart), c); }
+bool TextLayout::NeverEndsLine(char32_t c) { return std::binary_search(std::begin(NoEnd), std::end(NoEnd), c); }
 
 void TextLayout::Measure(const std::vector<TextChar>& text, const Params& p, size_t i, bool bold) {
     const TextChar& t = text[i];
@@ -77,6 +99,10 @@ void TextLayout::Run(const std::vector<TextChar>& text, const Params& p) {
         l.Width = width;
         Lines.push_back(l);
     };
+    // Between k - 1 and k, as punctuation allows; a line that has no such place breaks where it fills.
+    auto MayBreakBefore = [&](size_t k) {
+        return k >= n || (!NeverStartsLine(text[k].Code) && !NeverEndsLine(text[k - 1].Code));
+    };
     for (size_t i = 0; i < n;) {
         const TextChar& t = text[i];
         Placed& c = Chars[i];
@@ -97,11 +123,11 @@ void TextLayout::Run(const std::vector<TextChar>& text, const Params& p) {
             i = at;
             continue;
         }
-        if (cjk && i > start) breakAt = i, inkAtBreak = ink;
+        if (cjk && i > start && MayBreakBefore(i)) breakAt = i, inkAtBreak = ink;
         c.X = x;
         x += c.Advance;
         if (!space) ink = x;
-        if (space || cjk || t.Code == 0x200B) breakAt = i + 1, inkAtBreak = ink;
+        if ((space || cjk || t.Code == 0x200B) && MayBreakBefore(i + 1)) breakAt = i + 1, inkAtBreak = ink;
         ++i;
     }
     if (start < n || text.back().Break) close(n, ink);

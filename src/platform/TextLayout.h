@@ -9,8 +9,9 @@ namespace Tavrel::Platform {
 
 // Lays characters out in lines, left to right, the way the text component draws them: each
 // character at its glyph's advance (plus character spacing, and word spacing after a space),
-// lines broken at line feeds and, when wrapping, at spaces or beside East Asian characters (inside
-// a word only when the word alone is too wide). Spaces at the end of a line hang past its width.
+// lines broken at line feeds and, when wrapping, at spaces or beside East Asian characters, never
+// before closing punctuation nor after opening (inside a word only when the word alone is too
+// wide). Spaces at the end of a line hang past its width.
 // Positions are in units: x from the line's start, y from the top of the text block, down.
 class TextLayout {
 public:
@@ -63,6 +64,11 @@ public:
     float ShownHeight = 0;
 
     void Run(const std::vector<TextChar>& text, const Params& p);
+
+    // Punctuation that a line may not begin with (closing brackets, stops, commas, marks,
+    // nonstarters) or end with (opening brackets).
+    static bool NeverStartsLine(char32_t c);
+    static bool NeverEndsLine(char32_t c);
 
 private:
     void Measure(const std::vector<TextChar>& text, const Params& p, size_t i, bool bold);

@@ -49,7 +49,13 @@ Image* UIX::Ring(Object* parent, double fraction, Color color, float size, std::
     VerticalLayout* col = Column(ring, 0);
     col->ChildAlignment = Align::MiddleCenter;
     Stretch(&col->Owner(), 0.16f * size, 0.22f * size, 0.16f * size, 0.22f * size);
-    Label(&col->Owner(), big, 0.24f * size, Theme::Ink, true, Align::MiddleCenter, false);
+    // The hole is about 0.67 x size across at its middle and narrower above and below, so the big
+    // text keeps to the middle 0.6 and, where it is too wide at its size, shrinks to fit.
+    Platform::Label* text = Label(&col->Owner(), big, 0.24f * size, Theme::Ink, true, Align::MiddleCenter, false);
+    text->AutoSize = true;
+    text->FontSizeMax = 0.24f * size;
+    text->FontSizeMin = 0.12f * size;
+    text->Margin.Left = text->Margin.Right = 0.04f * size;
     if (!small.empty()) Label(&col->Owner(), small, 0.105f * size, Theme::Muted, false, Align::MiddleCenter, true);
     return fill;
 }

@@ -54,8 +54,16 @@ TEST(Fonts, BoldTakesTheBoldFaceAndThickensOnlyFacesWithoutOne) {
     const TextLayout& t = bold->Laid();
     EXPECT_EQ(t.Chars[0].Owner, FontAsset::Default()->Bold.get());
     EXPECT_FALSE(t.Chars[0].Faux);
+    // Japanese comes from the bold Japanese face behind the Persian bold one; a face without a bold
+    // one (the emoji) is thickened.
     bold->Value = "\u3053";
-    EXPECT_TRUE(bold->Laid().Chars[0].Faux);  // the Japanese face has no bold
+    const TextLayout::Placed& jp = bold->Laid().Chars[0];
+    ASSERT_NE(jp.Owner, nullptr);
+    EXPECT_EQ(jp.Owner->Name, "TavrelJPBold");
+    EXPECT_TRUE(jp.Owner->BoldFace());
+    EXPECT_FALSE(jp.Faux);
+    bold->Value = "\U0001F389";
+    EXPECT_TRUE(bold->Laid().Chars[0].Faux);
 }
 
 TEST(Fonts, ALabelTemplateGivesItsFontAndFallbacks) {
@@ -74,6 +82,24 @@ TEST(Fonts, ALabelTemplateGivesItsFontAndFallbacks) {
     size_t before = label.Font->Fallbacks.size();
     Fonts::Apply(label, *bold, res);
     EXPECT_EQ(label.Font->Fallbacks.size(), before);  // added once
+}
+
+// Bold labels are drawn from the bold template: Japanese in them must come from a bold face too,
+// as kana, ideographs and full-width punctuation alike.
+TEST(Fonts, TheBoldTemplateShowsJapaneseInABoldFace) {
+    Resources res{TAVREL_ASSETS_DIR};
+    auto bold = res.Label("Tavrel/UI/LabelBold"), regular = res.Label("Tavrel/UI/Label");
+    ASSERT_TRUE(bold && regular);
+    Label boldLabel, regularLabel;
+    Fonts::Apply(boldLabel, *bold, res);
+    Fonts::Apply(regularLabel, *regular, res);
+    for (char32_t c : {U'\u3053', U'\u6708', U'\u30BF', U'\u3002', U'\uFF01'}) {
+        const FontAsset* owner = nullptr;
+        ASSERT_NE(boldLabel.Font->Find(c, &owner), nullptr) << std::hex << unsigned(c);
+        EXPECT_TRUE(owner->BoldFace()) << std::hex << unsigned(c);
+        ASSERT_NE(regularLabel.Font->Find(c, &owner), nullptr) << std::hex << unsigned(c);
+        EXPECT_FALSE(owner->BoldFace()) << std::hex << unsigned(c);
+    }
 }
 
 }  // namespace

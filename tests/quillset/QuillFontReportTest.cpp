@@ -51,7 +51,7 @@ TEST(QuillFontReport, AJoiningFontWithBakedBytesIsReportedWorking) {
     d.Seconds(0.6);
     const std::string& text = report->Report();
     EXPECT_NE(text.find("label         : Title\n"), std::string::npos);
-    EXPECT_NE(text.find("baked table   : present, 4 font(s)\n"), std::string::npos);
+    EXPECT_NE(text.find("baked table   : present, 5 font(s)\n"), std::string::npos);
     EXPECT_NE(text.find("baked bytes   : found, 122,752 bytes\n"), std::string::npos);
     EXPECT_NE(text.find("joining rules : READ\n"), std::string::npos);
     // Nine code units, the space shown as a dot.

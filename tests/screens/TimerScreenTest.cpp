@@ -138,6 +138,36 @@ TEST_F(TimerScreenTest, StartShowsTheRunningControlsAndTheTimerRunsForTheTaskAnd
     EXPECT_EQ(RingText(), "23:59");
 }
 
+// The countdown's digits differ in width: it is sized once for the widest, so it neither changes
+// size from second to second nor grows past the ring's hole (0.6 x its 230 across).
+TEST_F(TimerScreenTest, TheCountdownKeepsOneSizeInsideTheRing) {
+    for (const char* lang : {"fa", "en"}) {
+        Loc::Lang = lang;
+        Timer::Clear();
+        TaskV t = Timed(std::string("t_steady_") + lang, 25);
+        OpenTimer(t, Day0);
+        ASSERT_TRUE(Tap("task.startTimer")) << lang;
+        Platform::Label* clock = d.FindText(RingText())->Get<Platform::Label>();
+        ASSERT_NE(clock, nullptr) << lang;
+        float first = -1;
+        // 24:59, 24:48, 24:11, 20:00 and 11:11: wide and narrow digits alike.
+        for (std::int64_t step : {1 * Sec, 11 * Sec, 37 * Sec, 251 * Sec, 529 * Sec}) {
+            now += step;
+            d.Seconds(0.3);
+            const float size = clock->UsedFontSize();
+            if (first < 0) first = size;
+            EXPECT_FLOAT_EQ(size, first) << lang << " " << clock->Value;
+            EXPECT_LE(size, 0.24f * 230) << lang;
+            EXPECT_LE(clock->Laid().Width, 0.6f * 230 + 0.01f) << lang << " " << clock->Value;
+        }
+        EXPECT_EQ(RingText(), TimerScreen::Clock(11 * Min + 11 * Sec)) << lang;
+        Timer::Clear();
+        shell->Pop();
+        d.Frames(1);
+    }
+    Loc::Lang = "fa";
+}
+
 TEST_F(TimerScreenTest, APausedTimerStandsStillAndResumesFromWhereItWas) {
     TaskV t = Timed("t_read", 25);
     OpenTimer(t);

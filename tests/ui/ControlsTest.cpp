@@ -123,6 +123,52 @@ TEST_F(Controls, RingsTurnClockwiseOrAgainstInPersian) {
     EXPECT_EQ(rtl->Owner().Parent()->Find("Column")->ChildCount(), 1);
 }
 
+// The ring's hole is 0.67 x size across at its middle: the big text's glyphs keep inside the middle
+// 0.6, shrinking from 0.24 x size only where the text would not fit there.
+TEST_F(Controls, RingsShrinkTheirBigTextToKeepItInsideTheHole) {
+    struct Case {
+        const char* name;
+        const char* lang;
+        const char* text;
+        bool shrinks;
+    };
+    const Case cases[] = {
+        {"a short count keeps its size", "en", "12", false},
+        {"minutes and seconds in Persian digits", "fa", "\u06F3\u06F2:\u06F5\u06F3", true},
+        {"hours, minutes and seconds", "en", "12:34:56", true},
+        {"full-width digits from the Japanese face", "ja", "\uFF11\uFF12\uFF1A\uFF13", true},
+        {"a Persian count that fits keeps its size", "fa", "\u06F1\u06F2/\u06F1\u06F5", false},
+    };
+    const float size = 230;
+    for (const Case& c : cases) {
+        Core::Loc::Lang = c.lang;
+        Object* row = UIX::Stretch(&UIX::Row(root, 0)->Owner());
+        Image* fill = UIX::Ring(row, 0.5, Theme::Sky, size, c.text, "left");
+        Lay();
+        Object* ring = fill->Owner().Parent();
+        Label* big = ring->Find("Column")->Child(0)->Get<Label>();
+        EXPECT_FLOAT_EQ(big->FontSize, 55.2f) << c.name;
+        if (c.shrinks) EXPECT_LT(big->UsedFontSize(), 55.2f) << c.name;
+        else EXPECT_FLOAT_EQ(big->UsedFontSize(), 55.2f) << c.name;
+        const TextLayout& laid = big->Laid();
+        ASSERT_EQ(laid.Lines.size(), 1u) << c.name;
+        const Rect box = At(big);
+        const float centre = At(*ring).X + size / 2;
+        const float start = box.X + big->Margin.Left + (box.W - big->Margin.Left - big->Margin.Right - laid.Width) / 2;
+        int drawn = 0;
+        for (const auto& ch : laid.Chars) {
+            if (!ch.Glyph || ch.Hidden) continue;
+            ++drawn;
+            float s = ch.Size / ch.Owner->PointSize();
+            float left = start + ch.X + ch.Glyph->Left * s, right = left + ch.Glyph->Width * s;
+            EXPECT_GE(left, centre - 0.3f * size - 0.01f) << c.name;
+            EXPECT_LE(right, centre + 0.3f * size + 0.01f) << c.name;
+        }
+        EXPECT_GE(drawn, 2) << c.name;
+        UIX::Clear(root);
+    }
+}
+
 struct SwitchCase {
     const char* lang;
     bool on;

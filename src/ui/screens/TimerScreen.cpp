@@ -10,6 +10,7 @@
 #include "loc/Loc.h"
 #include "platform/Object.h"
 #include "platform/Scene.h"
+#include "platform/Space.h"
 #include "ui/Companion.h"
 #include "ui/Feedback.h"
 #include "ui/Fx.h"
@@ -154,9 +155,48 @@ void TimerScreen::Finish() {
     }
 }
 
+void TimerTick::Steady(Platform::Label& label) {
+    if (steady_ || Platform::Space::RectOf(label.Owner()).W <= 0) {
+        return;
+    }
+    steady_ = true;
+    std::string widest;
+    float most = -1;
+    for (char k = '0'; k <= '9'; ++k) {
+        std::string digit = Loc::DigitsOnly(std::string(1, k));
+        float w = label.GetPreferredValues(digit).X;
+        if (w > most) {
+            most = w;
+            widest = digit;
+        }
+    }
+    // Every digit of the text shown (ASCII or Persian) becomes the widest one.
+    std::string shown = label.Value, sample;
+    for (std::size_t i = 0; i < shown.size();) {
+        auto c = static_cast<unsigned char>(shown[i]);
+        bool persian = c == 0xDB && i + 1 < shown.size() && static_cast<unsigned char>(shown[i + 1]) >= 0xB0 &&
+                       static_cast<unsigned char>(shown[i + 1]) <= 0xB9;
+        if (persian || (c >= '0' && c <= '9')) {
+            sample += widest;
+            i += persian ? 2 : 1;
+        } else {
+            sample += shown[i++];
+        }
+    }
+    label.Value = sample;
+    float size = label.UsedFontSize();
+    label.Value = shown;
+    if (label.AutoSize && size > 0) {
+        label.FontSizeMax = std::min(label.FontSizeMax, size);
+    }
+}
+
 void TimerTick::Update() {
     if (!Screen || !Timer::Running() || Timer::TaskId() != Screen->TaskId()) {
         return;
+    }
+    if (Platform::Label* label = Label.Get()) {
+        Steady(*label);
     }
     double now = Scene().Time().Now();
     if (now < next_) {

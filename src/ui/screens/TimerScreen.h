@@ -54,8 +54,13 @@ protected:
     void Update() override;
 
 private:
+    // Holds the running countdown at the size its widest digits fit the ring at, so that it does
+    // not change size from second to second.
+    void Steady(Platform::Label& label);
+
     double next_ = 0;
     bool rang_ = false;
+    bool steady_ = false;
 };
 
 }  // namespace Tavrel::UI
