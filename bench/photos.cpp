@@ -8,6 +8,7 @@
 #include <string>
 
 #include "Fastest.h"
+#include "Picture.h"
 #include "platform/Decoder.h"
 #include "platform/Texture.h"
 #include "ui/Photos.h"
@@ -15,25 +16,9 @@
 using Tavrel::Platform::Decoder;
 using Tavrel::Platform::Texture;
 using Tavrel::UI::Photos;
+using TavrelBench::Scene;
 
 namespace {
-
-// A photograph-like picture: smooth gradients with fine texture, so the codec has real work.
-std::shared_ptr<Texture> Scene(int w, int h) {
-    auto t = std::make_shared<Texture>(w, h);
-    auto& px = t->MutableBytes();
-    std::uint32_t noise = 12345;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            noise = noise * 1664525u + 1013904223u;
-            std::uint8_t* p = px.data() + (static_cast<std::size_t>(y) * w + x) * 4;
-            p[0] = static_cast<std::uint8_t>((x * 255 / w + (noise >> 30)) & 0xFF);
-            p[1] = static_cast<std::uint8_t>((y * 255 / h + (noise >> 30)) & 0xFF);
-            p[2] = static_cast<std::uint8_t>(((x + y) * 127 / (w + h) + 64) & 0xFF);
-            p[3] = 255;
-        }
-    return t;
-}
 
 // EXIF orientation 6, little-endian, as phone cameras write it for a portrait shot.
 std::string WithExif6(const std::string& jpeg) {

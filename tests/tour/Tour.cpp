@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "PhotoFixture.h"
 #include "ScreenFixture.h"
 #include "app/Sync.h"
 #include "core/FocusV.h"
@@ -30,6 +31,7 @@
 #include "ui/screens/LeaderboardScreen.h"
 #include "ui/screens/LogScreen.h"
 #include "ui/screens/OnboardingScreen.h"
+#include "ui/screens/PhotosScreen.h"
 #include "ui/screens/ProfileScreen.h"
 #include "ui/screens/QuitEditor.h"
 #include "ui/screens/RemindersScreen.h"
@@ -129,6 +131,8 @@ struct Tour : ScreenTest, ::testing::WithParamInterface<Case> {
         AddTask(W("Read 20 pages", "خواندن ۲۰ صفحه", "20ページ読む"));
         AddTask(W("Drink water", "نوشیدن آب", "水を飲む"), "count");
     }
+    // Photos of this month and the last, the newest with a task's caption.
+    void Gallery() { SeedGallery(now, W("Morning run", "دویدن صبح", "朝のランニング")); }
 };
 
 // Screens and sheets that land later are added here, one line each.
@@ -164,6 +168,9 @@ const Stop kStops[] = {
     {"profile", [](Tour& t) { t.SignedIn(), t.Open(std::make_unique<ProfileScreen>()), t.Answered(); }},
     {"partner-sheet", [](Tour& t) { t.SignedIn(), t.Open(std::make_unique<ProfileScreen>()), ProfileScreen::Partner(); }},
     {"onboarding", [](Tour& t) { t.Open(std::make_unique<OnboardingScreen>()); }},
+    {"photos", [](Tour& t) { t.Gallery(), t.Open(std::make_unique<PhotosScreen>()); }},
+    {"photo-sheet",
+     [](Tour& t) { t.Gallery(), t.Open(std::make_unique<PhotosScreen>()), PhotosScreen::Open(NewestFirst(), 0); }},
     {"goals",
      [](Tour& t) {
          t.AddGoal({.Title = t.W("Read 12 books", "خواندن ۱۲ کتاب", "本を12冊読む"), .Metric = "count", .Target = 12});

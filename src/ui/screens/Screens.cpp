@@ -21,6 +21,7 @@
 #include "ui/screens/LogScreen.h"
 #include "ui/screens/MoreScreen.h"
 #include "ui/screens/OnboardingScreen.h"
+#include "ui/screens/PhotosScreen.h"
 #include "ui/screens/ProfileScreen.h"
 #include "ui/screens/RemindersScreen.h"
 #include "ui/screens/RewardsScreen.h"
@@ -58,6 +59,7 @@ const std::pair<std::string_view, std::unique_ptr<View> (*)()> kScreens[] = {
     {"RemindersScreen", New<RemindersScreen>}, {"JournalScreen", New<JournalScreen>},
     {"LogScreen", New<LogScreen>}, {"SettingsScreen", New<SettingsScreen>},
     {"ProfileScreen", New<ProfileScreen>}, {"LeaderboardScreen", New<LeaderboardScreen>},
+    {"PhotosScreen", New<PhotosScreen>},
 };
 
 }  // namespace
