@@ -10,8 +10,30 @@
 
 namespace Quillset {
 
+namespace {
+
+// Persian digits with no letter about them (a percentage, a signed change) on their own would read
+// left to right, unlike the same fragment inside a Persian sentence.
+bool PersianNumberOnly(const std::u16string& text) {
+    bool persian = false;
+    for (char16_t c : text) {
+        QuillBidiClass k = QuillBidi::Classify(c);
+        if (k == QuillBidiClass::L || k == QuillBidiClass::R || k == QuillBidiClass::AL) return false;
+        persian = persian || (c >= 0x06F0 && c <= 0x06F9);
+    }
+    return persian;
+}
+
+}  // namespace
+
 std::u16string QuillMesh::Prepare(const std::u16string& text, const Asset& asset) {
     if (text.empty()) return text;
+    if (PersianNumberOnly(text)) {
+        // An Arabic letter mark in front orders it as the sentence would; the mark itself shows nothing.
+        std::u16string out = QuillRichText::Prepare(u"\u061C" + text, ShaperFor(asset), QuillBidi::AutoDirection);
+        if (std::size_t mark = out.find(u'\u061C'); mark != std::u16string::npos) out.erase(mark, 1);
+        return out;
+    }
     if (!QuillJoining::NeedsShaping(text) && !QuillBidi::ContainsRightToLeft(text)) return text;
     return QuillRichText::Prepare(text, ShaperFor(asset), QuillBidi::AutoDirection);
 }

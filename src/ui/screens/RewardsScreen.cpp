@@ -84,7 +84,8 @@ void Chests(Object* column) {
     UIX::Label(card, Loc::T("rw.chestsHint"), 13, Theme::Muted);
     std::vector<std::int32_t> days = App::Engine().UnopenedChests();
     if (days.empty()) UIX::Empty(card, Loc::T("rw.noChests"), "gift");
-    Object* grid = &UIX::Grid(card, {108, 132}, {10, 10}, 3, "Chests")->Owner();
+    // Tall enough for a day name that wraps to a second line above the tap hint.
+    Object* grid = &UIX::Grid(card, {108, 144}, {10, 10}, 3, "Chests")->Owner();
     std::int32_t today = App::Today();
     for (std::int32_t day : days) {
         Platform::VerticalLayout* tile = UIX::Column(grid, 2, std::nullopt, "ChestTile");
