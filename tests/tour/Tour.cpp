@@ -211,11 +211,11 @@ const Stop kStops[] = {
     {"sheet-date",
      [](Tour& t) {
          t.Tab("today"), Modal::PickDate(
-                             Core::Loc::T("ae.time"), t.Today(), [](std::int32_t) {}, false, Modal::NoDay, true);
+                             Core::Loc::T("te.onDate"), t.Today(), [](std::int32_t) {}, false, Modal::NoDay, true);
      }},
     {"sheet-sound",
      [](Tour& t) {
-         t.Tab("today"), Modal::PickSound(Core::Loc::T("ae.time"), std::nullopt, true, [](std::string) {});
+         t.Tab("today"), Modal::PickSound(Core::Loc::T("te.sound"), std::nullopt, true, [](std::string) {});
      }},
     {"sheet-icon",
      [](Tour& t) {
@@ -227,7 +227,8 @@ const Stop kStops[] = {
      [](Tour& t) {
          t.Tab("today"),
              Modal::PickNumber(
-                 Core::Loc::T("ae.time"), 20, 5, 120, 5, [](int n) { return std::to_string(n); }, [](int) {});
+                 Core::Loc::T("task.logMinutes"), 20, 5, 120, 5,
+                 [](int n) { return Core::Loc::T("minutesN", "n", n); }, [](int) {});
      }},
     {"celebration",
      [](Tour& t) {
