@@ -199,9 +199,10 @@ void Sync::Call(std::string method, std::string path, MapPtr body, CallDone done
     });
 }
 
-std::string Sync::Plain(std::string_view text) {
+std::string Sync::Plain(std::string_view text, std::size_t limit) {
+    limit = std::max<std::size_t>(limit, 1);
     // A cut text ends in an ellipsis within the bound.
-    std::size_t room = Core::Utf16::Length(text) > MaxOutsideText ? MaxOutsideText - 1 : MaxOutsideText;
+    std::size_t room = Core::Utf16::Length(text) > limit ? limit - 1 : limit;
     std::string out;
     std::size_t units = 0;
     for (std::size_t i = 0; i < text.size();) {
@@ -222,7 +223,7 @@ std::string Sync::Plain(std::string_view text) {
         units += w;
         Core::Utf16::Append(out, cp);
     }
-    if (room < MaxOutsideText) out += "\u2026";
+    if (room < limit) out += "\u2026";
     return out;
 }
 

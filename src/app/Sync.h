@@ -170,8 +170,8 @@ public:
     static std::map<std::string, std::vector<PictureDone>>& PictureWaiters();
 
     // A text from outside (a deep link, a reply) made fit for a rich-text label: no tag can open
-    // in it, control characters become spaces, and it is cut to MaxOutsideText.
-    static std::string Plain(std::string_view text);
+    // in it, control characters become spaces, and it is cut to limit UTF-16 units.
+    static std::string Plain(std::string_view text, std::size_t limit = MaxOutsideText);
 
     // Transfers in flight, for the host and tests.
     int Transfers() const { return http_.Active(); }

@@ -249,6 +249,9 @@ TEST(SyncPlain, OutsideTextCannotCarryTagsAndIsBounded) {
         {"broken byte", "a\xffz", "a\uFFFDz"},
     };
     for (auto& c : cases) EXPECT_EQ(Sync::Plain(c.in), c.out) << c.name;
+    // A caller may allow more (or less) than the default bound.
+    EXPECT_EQ(Sync::Plain(std::string(200, 'x') + "<i>", 300), std::string(200, 'x') + "\u2039i\u203A");
+    EXPECT_EQ(Sync::Plain("abcdef", 4), "abc\u2026");
 }
 
 TEST_F(SigningIn, LinkErrorIsShownEscapedAndBounded) {

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "SocialFixture.h"
 #include "platform/Image.h"
@@ -139,6 +140,38 @@ TEST_F(LeaderboardTest, SwitchingBoardsShowsLoadingAndDropsTheLateReply) {
     ASSERT_EQ(rows.size(), 2u) << "the city board, not the week's";
     EXPECT_EQ(Text(rows[0], "Value"), "14 buildings");
     EXPECT_TRUE(Shows(Top(), "Your rank: 2 · 3 buildings"));
+}
+
+TEST_F(LeaderboardTest, EachTabAsksForItsBoardAndShowsItsUnit) {
+    social.SetBoard("all", {{"", "mina", "a3", "", 12, 1234}, {"ann@tavrel.test", "", "", "", 7, 980}});
+    social.SetBoard("focus", {{"", "mina", "a3", "", 12, 125},
+                              {"", "zed", "a1", "", 4, 120},
+                              {"ann@tavrel.test", "", "", "", 7, 45}});
+    SignIn();
+    Open();
+    Loaded();
+    struct Case {
+        const char* Tab;
+        const char* Kind;
+        std::vector<std::string> Values;
+        const char* You;
+    } cases[] = {
+        {"All time", "all", {"1,234 XP", "980 XP"}, "Your rank: 2 · 980 XP"},
+        {"Focus", "focus", {"2 h 5 min", "2 h", "0 h 45 min"}, "Your rank: 3 · 0 h 45 min"},
+        {"Cities", "city", {"14 buildings", "3 buildings"}, "Your rank: 2 · 3 buildings"},
+        {"This week", "week", {"940 XP", "520 XP", "310 XP", "80 XP", "20 XP"}, "Your rank: 3 · 310 XP"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Tab);
+        Tap(c.Tab);
+        Loaded();
+        EXPECT_EQ(service.Requests().back().Target,
+                  std::string("/Tavrel/api/app/board?kind=") + c.Kind + "&limit=50");
+        std::vector<std::string> values;
+        for (Platform::Object* row : Rows()) values.push_back(Text(row, "Value"));
+        EXPECT_EQ(values, c.Values);
+        EXPECT_TRUE(Shows(Top(), c.You));
+    }
 }
 
 TEST_F(LeaderboardTest, AFailureOffersRetryAndAnEmptyBoardSaysSo) {

@@ -319,6 +319,19 @@ TEST_F(ProfileTest, AMadeLinkWithoutAnAddressCountsAsAFailure) {
     EXPECT_EQ(Platform::Clipboard::Get(), "before");
 }
 
+TEST_F(ProfileTest, ALongPartnerLinkIsShownWholeAndOpensNoTags) {
+    OpenSigned();
+    const std::string url = "https://partners.tavrel.example/tavrel/partner/" + std::string(90, 'k') + "?n=<b>1</b>";
+    ProfileScreen::Partner();
+    d.Seconds(0.5);
+    service.FailNext("/api/app/partner", Fault::Code(200, R"({"ok":true,"url":")" + url + R"("})"));
+    Tap("Make a link", true);
+    Answered();
+    EXPECT_EQ(Platform::Clipboard::Get(), url) << "the friend gets the address as it came";
+    EXPECT_TRUE(SheetShows("https://partners.tavrel.example/tavrel/partner/" + std::string(90, 'k') +
+                           "?n=\u2039b\u203A1\u2039/b\u203A"));
+}
+
 TEST_F(ProfileTest, Pictures) {
     OpenSigned();
     Service().Profile = Core::Json::ParseObject(R"({"username":"ann","avatar":"a4","board":true,"public":true})");

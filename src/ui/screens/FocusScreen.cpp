@@ -46,7 +46,7 @@ std::string CityName() {
     std::string own = App::Settings().CityName();
     if (!own.empty()) return own;
     Sync& sync = App::SyncService();
-    if (sync.HasProfile()) return Loc::T("city.of", "name", sync.Username());
+    if (sync.HasProfile()) return Loc::T("city.of", "name", Sync::Plain(sync.Username()));
     return Loc::T("city.mine");
 }
 

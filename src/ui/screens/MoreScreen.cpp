@@ -58,7 +58,8 @@ void MoreScreen::Build(Object* body) {
 
     Object* social = &UIX::Card(column, 10, 0, Theme::Soft(Theme::Violet, 0.08f), false)->Owner();
     bool profile = sync && sync->HasProfile();
-    Row(social, "user", Theme::Accent, profile ? sync->Username() : Loc::T("pf.title"),
+    // The username is the service's text: no tag may open in it.
+    Row(social, "user", Theme::Accent, profile ? Sync::Plain(sync->Username()) : Loc::T("pf.title"),
         Loc::T(profile ? "pf.editHint" : "pf.pickHint"), [] { PushNamed("ProfileScreen", "pf.title"); });
     Row(social, "trophy", Theme::Gold, Loc::T("lb.title"), {}, [] { PushNamed("LeaderboardScreen", "lb.title"); });
 

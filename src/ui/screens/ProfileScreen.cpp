@@ -298,7 +298,7 @@ void ProfileScreen::Partner() {
                             return;
                         }
                         Platform::Clipboard::Set(url);
-                        if (Object* shown = linkRef.Get()) shown->Get<Platform::Label>()->SetText(Sync::Plain(url));
+                        if (Object* shown = linkRef.Get()) shown->Get<Platform::Label>()->SetText(Sync::Plain(url, MaxLink));
                         Toast::Show(Loc::T("pf.partnerCopied"), "copy", Theme::Ok);
                     });
                 },

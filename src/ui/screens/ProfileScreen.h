@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string_view>
 
@@ -20,6 +21,8 @@ public:
     static constexpr int PictureQuality = 86;
     static constexpr int MaxUsername = 20;
     static constexpr int MaxCityName = 30;
+    // The partner link is shown whole: a cut address could not be read back by the friend.
+    static constexpr std::size_t MaxLink = 2048;
 
     std::string Title() const override;
     void OnShow() override;
