@@ -281,6 +281,28 @@ TEST_F(Controls, StatTileLabelsOfOneWordKeepToOneLine) {
     }
 }
 
+TEST_F(Controls, StatTileValuesStayLevelWhenALabelWraps) {
+    // Four tiles a quarter of a card wide: the last label wraps onto a second line and makes its
+    // tile overfull; its value must sit where the other three do.
+    Core::Loc::Lang = "en";
+    UIX::Clear(root);
+    Object* grid = &UIX::Grid(root, {82, 72}, {6, 6}, 4)->Owner();
+    std::vector<Object*> tiles;
+    for (const char* label : {"Total XP", "Coins", "Gems", "Tasks done"})
+        tiles.push_back(&UIX::Stat(grid, {}, Theme::Ok, "0", label)->Owner());
+    d.Frames(2);
+    Label* wrapped = tiles[3]->Child(1)->Get<Label>();
+    ASSERT_NE(wrapped, nullptr);
+    ASSERT_EQ(wrapped->Laid().Lines.size(), 2u) << "the fixture needs a label that wraps";
+    Rect first = At(*tiles[0]->Child(0));
+    for (std::size_t i = 0; i < tiles.size(); ++i) {
+        Rect value = At(*tiles[i]->Child(0)), label = At(*tiles[i]->Child(1));
+        EXPECT_FLOAT_EQ(value.Y, first.Y) << i;
+        EXPECT_FLOAT_EQ(value.H, first.H) << i;
+        EXPECT_GE(label.Y, value.Y + value.H) << i << ": the label starts below its value";
+    }
+}
+
 TEST_F(Controls, ChartsPutTheFirstValueAtTheStartSide) {
     for (const char* lang : {"en", "fa"}) {
         Core::Loc::Lang = lang;
