@@ -8,6 +8,7 @@
 #include "SocialFixture.h"
 #include "platform/Clipboard.h"
 #include "platform/Decoder.h"
+#include "platform/Label.h"
 #include "platform/RawImage.h"
 #include "platform/Texture.h"
 #include "ui/screens/ProfileScreen.h"
@@ -330,6 +331,23 @@ TEST_F(ProfileTest, ALongPartnerLinkIsShownWholeAndOpensNoTags) {
     EXPECT_EQ(Platform::Clipboard::Get(), url) << "the friend gets the address as it came";
     EXPECT_TRUE(SheetShows("https://partners.tavrel.example/tavrel/partner/" + std::string(90, 'k') +
                            "?n=\u2039b\u203A1\u2039/b\u203A"));
+}
+
+TEST_F(ProfileTest, ThePictureButtonsShowTheirWholeLabels) {
+    // Two buttons share a row, so each has half a card for its icon and text.
+    OpenSigned();
+    for (const char* lang : {"fa", "en", "ja"}) {
+        Look(lang);
+        Platform::Object* buttons = Top().Find("Area/Scroll/Content/Pictures/Buttons");
+        ASSERT_NE(buttons, nullptr) << lang;
+        ASSERT_EQ(buttons->ChildCount(), 2) << lang;
+        for (int i = 0; i < 2; ++i) {
+            Platform::Object* text = buttons->Child(i)->Find("Text");
+            ASSERT_NE(text, nullptr) << lang << " " << i;
+            const Platform::TextLayout& laid = text->Get<Platform::Label>()->Laid();
+            for (const auto& ch : laid.Chars) EXPECT_FALSE(ch.Hidden) << lang << " " << i << ": cut by an ellipsis";
+        }
+    }
 }
 
 TEST_F(ProfileTest, Pictures) {
