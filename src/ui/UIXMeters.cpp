@@ -71,11 +71,11 @@ VerticalLayout* UIX::Stat(Object* parent, std::string_view icon, Color color, st
         Icon(&row->Owner(), icon, 18, color);
         Flex(&row->Owner());
     }
-    // A label wrapping past the tile's height takes the squeeze and runs on below, so the value
-    // keeps its line and values stay level across a row of tiles.
-    Platform::Label* big = Label(o, value, 19, Theme::Ink, true, std::nullopt, false);
-    Size(&big->Owner(), -1, -1, -1, -1, -1, big->GetPreferredValues(value).Y);
-    Platform::Label* text = Label(o, label, 12, Theme::Muted, false, Rtl() ? Align::UpperRight : Align::UpperLeft);
+    // A label wrapping past the tile's height squeezes the lines above it; text held to the top
+    // of its line rather than centred in it keeps the values level across a row of tiles.
+    Align top = Rtl() ? Align::UpperRight : Align::UpperLeft;
+    Label(o, value, 19, Theme::Ink, true, top, false);
+    Platform::Label* text = Label(o, label, 12, Theme::Muted, false, top);
     // A label of one word, as a Japanese one is, shrinks onto its line rather than leave a
     // letter or two alone on the next.
     if (label.find(' ') == std::string_view::npos) {

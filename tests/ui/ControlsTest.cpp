@@ -281,9 +281,17 @@ TEST_F(Controls, StatTileLabelsOfOneWordKeepToOneLine) {
     }
 }
 
+// Where a label's lines are drawn from the top: the block sits in the label's rectangle by the
+// vertical part of its alignment.
+float DrawnTop(const Label& l) {
+    Rect r = Space::TopLeft(l.Owner());
+    float share = (static_cast<int>(l.Alignment) / 3) * 0.5f;
+    return r.Y + l.Margin.Top + (r.H - l.Margin.Top - l.Margin.Bottom - l.Laid().ShownHeight) * share;
+}
+
 TEST_F(Controls, StatTileValuesStayLevelWhenALabelWraps) {
     // Four tiles a quarter of a card wide: the last label wraps onto a second line and makes its
-    // tile overfull; its value must sit where the other three do.
+    // tile overfull; its value must be drawn where the other three are.
     Core::Loc::Lang = "en";
     UIX::Clear(root);
     Object* grid = &UIX::Grid(root, {82, 72}, {6, 6}, 4)->Owner();
@@ -294,12 +302,14 @@ TEST_F(Controls, StatTileValuesStayLevelWhenALabelWraps) {
     Label* wrapped = tiles[3]->Child(1)->Get<Label>();
     ASSERT_NE(wrapped, nullptr);
     ASSERT_EQ(wrapped->Laid().Lines.size(), 2u) << "the fixture needs a label that wraps";
-    Rect first = At(*tiles[0]->Child(0));
+    const float level = DrawnTop(*tiles[0]->Child(0)->Get<Label>());
     for (std::size_t i = 0; i < tiles.size(); ++i) {
-        Rect value = At(*tiles[i]->Child(0)), label = At(*tiles[i]->Child(1));
-        EXPECT_FLOAT_EQ(value.Y, first.Y) << i;
-        EXPECT_FLOAT_EQ(value.H, first.H) << i;
-        EXPECT_GE(label.Y, value.Y + value.H) << i << ": the label starts below its value";
+        const Label& value = *tiles[i]->Child(0)->Get<Label>();
+        const Label& label = *tiles[i]->Child(1)->Get<Label>();
+        EXPECT_NEAR(DrawnTop(value), level, 0.01f) << i;
+        EXPECT_GE(DrawnTop(label), DrawnTop(value) + value.Laid().Lines[0].Baseline) << i << ": below its value";
+        Rect tile = At(*tiles[i]);
+        EXPECT_LE(DrawnTop(label) + label.Laid().ShownHeight, tile.Y + tile.H + 0.5f) << i << ": inside its tile";
     }
 }
 
