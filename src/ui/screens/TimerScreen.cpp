@@ -7,6 +7,7 @@
 #include "app/App.h"
 #include "core/CompletionV.h"
 #include "core/Db.h"
+#include "core/Utf16.h"
 #include "loc/Loc.h"
 #include "platform/Object.h"
 #include "platform/Scene.h"
@@ -173,15 +174,11 @@ void TimerTick::Steady(Platform::Label& label) {
     // Every digit of the text shown (ASCII or Persian) becomes the widest one.
     std::string shown = label.Value, sample;
     for (std::size_t i = 0; i < shown.size();) {
-        auto c = static_cast<unsigned char>(shown[i]);
-        bool persian = c == 0xDB && i + 1 < shown.size() && static_cast<unsigned char>(shown[i + 1]) >= 0xB0 &&
-                       static_cast<unsigned char>(shown[i + 1]) <= 0xB9;
-        if (persian || (c >= '0' && c <= '9')) {
-            sample += widest;
-            i += persian ? 2 : 1;
-        } else {
-            sample += shown[i++];
-        }
+        char32_t cp = 0;
+        std::size_t n = std::max<std::size_t>(1, Core::Utf16::Decode(shown, i, cp));
+        bool digit = (cp >= '0' && cp <= '9') || (cp >= 0x06F0 && cp <= 0x06F9);
+        sample += digit ? widest : shown.substr(i, n);
+        i += n;
     }
     label.Value = sample;
     float size = label.UsedFontSize();
