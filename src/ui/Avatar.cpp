@@ -1,6 +1,5 @@
 #include "ui/Avatar.h"
 
-#include <algorithm>
 #include <string>
 
 #include "app/App.h"
@@ -48,17 +47,11 @@ Object* Avatar::Draw(Object* parent, std::string_view preset, std::string_view u
         if (!texture || !p) return;
         auto* image = p->Get<Platform::RawImage>();
         image->Texture = texture;
-        image->UvRect = Square(texture->Width(), texture->Height());
+        image->UvRect = UIX::CentredSquare(texture->Width(), texture->Height());
         p->SetActive(true);
         if (Object* icon = userRef.Get()) icon->SetActive(false);
     });
     return c;
-}
-
-Platform::Rect Avatar::Square(int w, int h) {
-    float x = float(w) / float(std::max(1, h));
-    if (x > 1) return {(1 - 1 / x) / 2, 0, 1 / x, 1};
-    return {0, (1 - x) / 2, 1, x};
 }
 
 }  // namespace Tavrel::UI

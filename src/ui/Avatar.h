@@ -16,8 +16,6 @@ public:
 
     // The circle (size x size, named "Avatar") it adds under parent, with the picture clipped to it.
     static Platform::Object* Draw(Platform::Object* parent, std::string_view preset, std::string_view url, float size);
-    // The centred square of a w x h picture, in fractions of it, from the lower-left corner.
-    static Platform::Rect Square(int w, int h);
 };
 
 }  // namespace Tavrel::UI

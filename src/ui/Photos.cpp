@@ -58,20 +58,6 @@ std::string PathOf(std::string_view photoId) {
     return App::I() ? App::SyncService().PhotoPath(photoId) : std::string();
 }
 
-// The file's bytes when it is no bigger than the bound; a file that cannot be read throws.
-std::optional<std::string> ReadBounded(const std::string& path, std::size_t maxBytes) {
-    std::error_code ec;
-    std::uintmax_t size = fs::file_size(path, ec);
-    if (ec) throw std::runtime_error("cannot read " + path + ": " + ec.message());
-    if (size == 0 || size > maxBytes) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot open " + path);
-    std::string bytes(static_cast<std::size_t>(size), '\0');
-    in.read(bytes.data(), static_cast<std::streamsize>(size));
-    if (static_cast<std::uintmax_t>(in.gcount()) != size) throw std::runtime_error("short read of " + path);
-    return bytes;
-}
-
 // The source pixels each target pixel covers along one axis and how much of each (an area
 // average), flat so the loops below stay tight.
 struct Taps {
@@ -174,6 +160,25 @@ void Failed() {
 
 }  // namespace
 
+std::optional<std::string> Photos::ReadBounded(const std::string& path, std::size_t maxBytes) {
+    std::error_code ec;
+    std::uintmax_t size = fs::file_size(path, ec);
+    if (ec) throw std::runtime_error("cannot read " + path + ": " + ec.message());
+    if (size == 0 || size > maxBytes) return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot open " + path);
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(size));
+    if (static_cast<std::uintmax_t>(in.gcount()) != size) throw std::runtime_error("short read of " + path);
+    return bytes;
+}
+
+void Photos::ReleasePicked(const std::string& path) {
+    if (!InsideCache(path)) return;
+    std::error_code ec;
+    fs::remove(path, ec);
+}
+
 void Photos::Ask(const std::optional<Core::TaskV>& task, std::int32_t day, Done done, bool allowWithout,
                  std::function<void()> without) {
     std::string title = task ? task->Title() : Loc::T("task.addPhoto");
@@ -225,10 +230,7 @@ void Photos::Get(bool camera, const std::optional<Core::TaskV>& task, std::int32
             Core::Sink::Swallowed("Photos.Record");
         }
         // The plugin hands over a copy in its cache; anything else is the user's own file.
-        if (InsideCache(*path)) {
-            std::error_code ec;
-            fs::remove(*path, ec);
-        }
+        ReleasePicked(*path);
         if (!id) Failed();
         if (done) done(id);
     });

@@ -43,6 +43,12 @@ public:
     static Image Load(std::string_view photoId, int maxSide = 900);
     static void Delete(std::string_view photoId);
 
+    // The file's bytes when it is no bigger than maxBytes (none for an empty or larger file); a
+    // file that cannot be read throws.
+    static std::optional<std::string> ReadBounded(const std::string& path, std::size_t maxBytes);
+    // Removes a picked file when it is the plugin's copy in Cache; the user's own files stay.
+    static void ReleasePicked(const std::string& path);
+
     // A picture's bytes as an image no larger than maxSide on its longer side, turned upright by
     // its EXIF orientation when asked; none for data outside the bounds or that does not decode.
     static Image Decode(std::string_view bytes, int maxSide, bool upright);

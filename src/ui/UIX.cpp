@@ -122,6 +122,12 @@ Image* UIX::Img(Object* parent, std::shared_ptr<Sprite> sprite, Color color, std
     return img;
 }
 
+Platform::Rect UIX::CentredSquare(int w, int h) {
+    float a = static_cast<float>(w) / static_cast<float>(std::max(1, h));
+    if (a > 1) return {(1 - 1 / a) / 2, 0, 1 / a, 1};
+    return {0, (1 - a) / 2, 1, a};
+}
+
 void UIX::Radius(Image* image, float radius) {
     image->Sprite = Art::Round();
     image->Kind = Image::Type::Sliced;

@@ -73,6 +73,9 @@ public:
     static Platform::Image* Img(Object* parent, std::shared_ptr<Platform::Sprite> sprite, Platform::Color color,
                                 std::string_view name = "Image");
     static void Radius(Platform::Image* image, float radius);
+    // The centred square of a w x h picture, in fractions of it from the lower-left corner: what a
+    // square cell or a round avatar shows of it.
+    static Platform::Rect CentredSquare(int w, int h);
     static Platform::Image* Rounded(Object* parent, Platform::Color color, float radius,
                                     std::string_view name = "Panel");
     static Platform::Image* Icon(Object* parent, std::string_view name, float size, OptColor color = {});

@@ -157,18 +157,12 @@ Photos::Image PhotosScreen::Thumb(const std::string& id) {
 
 void PhotosScreen::Forget(const std::string& id) { Thumbs().erase(id); }
 
-Platform::Rect PhotosScreen::Square(int width, int height) {
-    float a = Aspect(width, height);
-    if (a > 1) return {(1 - 1 / a) / 2, 0, 1 / a, 1};
-    return {0, (1 - a) / 2, 1, a};
-}
-
 void PhotosScreen::Show(const Handle<RawImage>& image, const Handle<Platform::Image>& icon,
                         const Photos::Image& texture) {
     RawImage* img = image.Get();
     if (!img || !texture) return;
     img->Texture = texture;
-    img->UvRect = Square(texture->Width(), texture->Height());
+    img->UvRect = UIX::CentredSquare(texture->Width(), texture->Height());
     img->Owner().SetActive(true);
     if (Platform::Image* placeholder = icon.Get()) placeholder->Owner().SetActive(false);
 }

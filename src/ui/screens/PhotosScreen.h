@@ -42,8 +42,6 @@ public:
     // Fills the cell's image with the texture's centred square and hides the placeholder icon.
     static void Show(const Platform::Handle<Platform::RawImage>& image, const Platform::Handle<Platform::Image>& icon,
                      const Photos::Image& texture);
-    // The part of a texture of that size that a square cell shows.
-    static Platform::Rect Square(int width, int height);
     static void Open(const std::vector<Core::PhotoV>& photos, int index);
 };
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
+#include <stdexcept>
 #include <string>
 #include <utility>
 
@@ -27,6 +27,7 @@
 #include "ui/Toast.h"
 #include "ui/UIX.h"
 #include "ui/screens/SignInCard.h"
+#include "ui/screens/Typed.h"
 
 namespace Tavrel::UI {
 
@@ -43,13 +44,6 @@ namespace fs = std::filesystem;
 namespace {
 
 Object* O(Platform::LayoutGroup* group) { return &group->Owner(); }
-
-std::string Trim(std::string_view text) {
-    std::size_t a = text.find_first_not_of(" \t\r\n");
-    if (a == std::string_view::npos) return {};
-    std::size_t b = text.find_last_not_of(" \t\r\n");
-    return std::string(text.substr(a, b - a + 1));
-}
 
 // Culture-invariant: only ASCII letters change, as in the service's own addresses.
 std::string Lower(std::string text) {
@@ -70,13 +64,11 @@ void Warn(const std::string& text) { Toast::Show(text, "triangle-alert", Theme::
 std::optional<std::string> ReadPicked(const std::string& path) {
     std::error_code ec;
     if (path.empty() || !fs::is_regular_file(path, ec)) return std::nullopt;
-    std::uintmax_t size = fs::file_size(path, ec);
-    if (ec || size == 0 || size > Photos::MaxBytes) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    std::string bytes(static_cast<std::size_t>(size), '\0');
-    in.read(bytes.data(), static_cast<std::streamsize>(size));
-    if (!in || static_cast<std::uintmax_t>(in.gcount()) != size) return std::nullopt;
-    return bytes;
+    try {
+        return Photos::ReadBounded(path, Photos::MaxBytes);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
 }
 
 MapPtr One(std::string_view key, Json value) {
@@ -126,7 +118,7 @@ void ProfileScreen::Identity(Object* column) {
         [this] {
             Modal::AskText(
                 Loc::T("pf.username"), App::SyncService().Username(),
-                [this](std::string text) { Save(One("username", Trim(text))); }, Loc::T("pf.usernameHint"), false,
+                [this](std::string text) { Save(One("username", Typed::Trim(text))); }, Loc::T("pf.usernameHint"), false,
                 MaxUsername);
         },
         "pen-line", Loc::T("pf.usernameRule"));
@@ -188,7 +180,7 @@ void ProfileScreen::CityAndPartner(Object* column) {
             Modal::AskText(
                 Loc::T("pf.cityName"), city,
                 [](std::string text) {
-                    std::string name = Trim(text);
+                    std::string name = Typed::Trim(text);
                     App::SaveSettings([&name](Core::SettingsV& s) { s.SetCityName(name); });
                 },
                 std::nullopt, false, MaxCityName);
@@ -221,10 +213,7 @@ void ProfileScreen::Upload() {
     Native::PickImage(false, [this, life](std::optional<std::string> path, std::string) {
         if (!path) return;
         if (!life.expired()) Uploaded(*path);
-        // The plugin hands over a copy of its own; the user's file stays.
-        std::error_code ec;
-        if (fs::weakly_canonical(fs::path(*path).parent_path(), ec) == fs::weakly_canonical(Photos::Cache, ec))
-            fs::remove(*path, ec);
+        Photos::ReleasePicked(*path);
     });
 }
 
